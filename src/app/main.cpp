@@ -1,0 +1,48 @@
+// Lumivex: turns video files into GIFs, animated WebP, short MP4/WebM loops and live-photo
+// packages, one FFmpeg run after another, behind one Tk window.
+#include <tcl.h>
+#include <tk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/core/app_info.h"
+#include "app/core/ffmpeg_search.h"
+#include "platform/fs_path.h"
+#include "ui/dnd.h"
+#include "ui/tk/interp.h"
+#include "ui/tk_desktop.h"
+
+int main(int /*argc*/, char** argv) {
+  using namespace lumivex;
+  Tcl_FindExecutable(argv[0]);
+  Tcl_Interp* raw = Tcl_CreateInterp();
+  if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
+    std::fprintf(stderr, "lumivex: 无法启动图形界面：%s\n", Tcl_GetStringResult(raw));
+    return 2;
+  }
+  tk::Interp interp(raw);
+
+  AppEnvironment env;
+  env.dnd_available = load_tkdnd(interp);
+  env.settings_file = platform::utf8_of(platform::fs_path(app_base_dir()) / kSettingsFileName);
+  env.find_ffmpeg = find_ffmpeg_executable;
+  TkDesktop desktop(interp);
+  env.desktop = &desktop;
+
+  // The application object lives until the process ends: a run's worker may still hold it
+  // when the window closes, and it is not waited for.
+  GifConverterApp* app = nullptr;
+  try {
+    app = new GifConverterApp(interp, std::move(env));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumivex: 窗口创建失败：%s\n", e.what());
+    return 1;
+  }
+  Tk_MainLoop();
+  app->dispatcher.close();  // a worker waiting on the UI thread wakes up and finds it gone
+  std::fflush(nullptr);
+  std::quick_exit(0);
+}

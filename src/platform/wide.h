@@ -1,0 +1,11 @@
+// UTF-8 <-> UTF-16 at the Windows API boundary.
+#pragma once
+
+#ifdef _WIN32
+#include <string>
+
+namespace lumivex::platform {
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& utf16);
+}  // namespace lumivex::platform
+#endif
