@@ -1,0 +1,70 @@
+// Converting one video of a run: name the output, run FFmpeg once or twice (or build the
+// live package), report on the log and status channels, and say whether it worked.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/core/reporter.h"
+#include "platform/process.h"
+
+namespace lumivex {
+
+// The run's fixed parameters plus the one video and its place in the run.
+struct VideoJob {
+  std::string ffmpeg;       // the FFmpeg executable
+  std::string src;          // full path of the video
+  std::string out_dir;      // the run's output folder; it exists
+  std::string output_mode;  // one of the output-mode texts
+  int width = 0;            // > 0
+  int fps = 0;              // > 0
+  std::optional<double> start_at;        // seconds; no value: from the beginning
+  std::optional<double> duration_limit;  // seconds; no value: to the end
+  int gif_colors = 0;       // palette size, > 0 in GIF mode
+  int index = 0;            // position in the run's list, from 0
+  int total = 0;            // number of videos in the run
+};
+
+// Builds output names with the two naming options (tags on or off, the colour text) read
+// at the moment of the call. The window passes one that reads its fields on the UI thread.
+class NameSource {
+ public:
+  virtual ~NameSource() = default;
+  virtual std::string output_name(const std::string& src, int width, int fps,
+                                  std::optional<double> start_at,
+                                  std::optional<double> duration_limit,
+                                  const std::string& mode) = 0;
+  virtual std::string live_folder_name(const std::string& src, int width, int fps,
+                                       std::optional<double> start_at,
+                                       std::optional<double> duration_limit) = 0;
+};
+
+// A NameSource with fixed options, for callers without a window.
+class FixedNameSource : public NameSource {
+ public:
+  FixedNameSource(bool include_params, std::string gif_colors_text)
+      : include_params_(include_params), gif_colors_text_(std::move(gif_colors_text)) {}
+  std::string output_name(const std::string& src, int width, int fps,
+                          std::optional<double> start_at, std::optional<double> duration_limit,
+                          const std::string& mode) override;
+  std::string live_folder_name(const std::string& src, int width, int fps,
+                               std::optional<double> start_at,
+                               std::optional<double> duration_limit) override;
+
+ private:
+  bool include_params_;
+  std::string gif_colors_text_;
+};
+
+struct VideoOutcome {
+  bool ok = false;
+  std::string error;  // on failure: the text recorded for the run's failure summary
+};
+
+// Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". On failure the
+// caller records (job.src, outcome.error). Never throws.
+VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
+                           NameSource& names);
+
+}  // namespace lumivex

@@ -1,0 +1,114 @@
+#include "convert/ffmpeg_args.h"
+
+#include <initializer_list>
+
+#include "app/core/number_text.h"
+
+namespace lumivex {
+
+std::string seconds_text(double seconds) { return shortest_double_text(seconds); }
+
+std::string base_filter(int fps, int width) {
+  return "fps=" + std::to_string(fps) + ",scale=" + std::to_string(width) + ":-1:flags=lanczos";
+}
+
+std::string even_height_base_filter(int fps, int width) {
+  return "fps=" + std::to_string(fps) + ",scale=" + std::to_string(width) + ":-2:flags=lanczos";
+}
+
+std::string palette_file_name(std::uint64_t thread_id, int index) {
+  return "__palette_" + std::to_string(thread_id) + "_" + std::to_string(index) + ".png";
+}
+
+namespace {
+
+// Everything up to and including the input: the seek and limit stand before "-i" so that
+// they apply to the input only.
+Argv leading(const FfmpegInput& in, bool with_limit = true) {
+  Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+  if (in.start_at && *in.start_at > 0) {
+    argv.push_back("-ss");
+    argv.push_back(seconds_text(*in.start_at));
+  }
+  if (with_limit && in.duration_limit) {
+    argv.push_back("-t");
+    argv.push_back(seconds_text(*in.duration_limit));
+  }
+  argv.push_back("-i");
+  argv.push_back(in.input);
+  return argv;
+}
+
+Argv& append(Argv& argv, std::initializer_list<std::string> more) {
+  argv.insert(argv.end(), more);
+  return argv;
+}
+
+}  // namespace
+
+Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-vf",
+                       base_filter(in.fps, in.width) +
+                           ",palettegen=max_colors=" + std::to_string(in.gif_colors) +
+                           ":stats_mode=diff",
+                       palette_path});
+}
+
+Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
+                        const std::string& output_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-i", palette_path, "-lavfi",
+                       base_filter(in.fps, in.width) +
+                           "[x];[x][1:v]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle",
+                       output_path});
+}
+
+Argv webp_command(const FfmpegInput& in, const std::string& output_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-loop", "0", "-c:v",
+                       "libwebp_anim", "-quality", "80", output_path});
+}
+
+Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
+                       "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "23",
+                       output_path});
+}
+
+Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-c:v", "libvpx-vp9",
+                       "-b:v", "0", "-crf", "32", output_path});
+}
+
+Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
+  // With no start (or a start of 0) the cover frame comes from 0.10 s in.
+  Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-ss"};
+  argv.push_back(in.start_at && *in.start_at > 0 ? seconds_text(*in.start_at) : "0.10");
+  return append(argv, {"-i", in.input, "-vf",
+                       "scale=" + std::to_string(in.width) + ":-1:flags=lanczos", "-frames:v",
+                       "1", "-q:v", "2", cover_path});
+}
+
+Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path) {
+  Argv argv = leading(in);
+  return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
+                       "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
+                       "-preset", "medium", "-movflags", "+faststart", "-crf", "18", clip_path});
+}
+
+std::vector<Argv> file_form_commands(const std::string& output_mode, const FfmpegInput& in,
+                                     const std::string& palette_path,
+                                     const std::string& output_path) {
+  if (output_mode == "GIF")
+    return {gif_palette_command(in, palette_path),
+            gif_render_command(in, palette_path, output_path)};
+  if (output_mode == "WebP动图") return {webp_command(in, output_path)};
+  if (output_mode == "MP4短循环") return {mp4_command(in, output_path)};
+  if (output_mode == "WebM短循环") return {webm_command(in, output_path)};
+  return {};
+}
+
+}  // namespace lumivex

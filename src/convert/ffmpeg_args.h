@@ -1,0 +1,50 @@
+// The FFmpeg argument vectors of every output form, exactly as they are run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumivex {
+
+using Argv = std::vector<std::string>;
+
+// What every command of one video shares.
+struct FfmpegInput {
+  std::string ffmpeg;  // executable, the vector's first element
+  std::string input;   // the source video
+  int width = 0;
+  int fps = 0;
+  int gif_colors = 0;
+  std::optional<double> start_at;
+  std::optional<double> duration_limit;
+};
+
+// Seconds as written into arguments and the note: 2.0, 2.5, 1e-05.
+std::string seconds_text(double seconds);
+
+// "fps={fps},scale={width}:-1:flags=lanczos": the height follows the aspect ratio.
+std::string base_filter(int fps, int width);
+// The same with "-2": H.264 needs an even height, which FFmpeg then rounds to.
+std::string even_height_base_filter(int fps, int width);
+
+// "__palette_{thread id}_{index}.png", the temporary picture between the two GIF passes.
+std::string palette_file_name(std::uint64_t thread_id, int index);
+
+Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path);
+Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
+                        const std::string& output_path);
+Argv webp_command(const FfmpegInput& in, const std::string& output_path);
+Argv mp4_command(const FfmpegInput& in, const std::string& output_path);
+Argv webm_command(const FfmpegInput& in, const std::string& output_path);
+Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path);
+Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path);
+
+// The commands of a file form ("GIF", "WebP动图", "MP4短循环", "WebM短循环") in the order they
+// run; empty for any other mode.
+std::vector<Argv> file_form_commands(const std::string& output_mode, const FfmpegInput& in,
+                                     const std::string& palette_path,
+                                     const std::string& output_path);
+
+}  // namespace lumivex

@@ -1,0 +1,134 @@
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/command_line.h"
+#include "platform/process.h"
+#include "platform/wide.h"
+
+namespace lumivex::platform {
+
+unsigned long creationflags() { return CREATE_NO_WINDOW; }
+
+namespace {
+
+std::string system_message(DWORD code) {
+  wchar_t* buffer = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = n ? narrow(std::wstring(buffer, n)) : "error " + std::to_string(code);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+class Handle {
+ public:
+  Handle() = default;
+  ~Handle() { reset(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  HANDLE* out() { return &h_; }
+  void reset() {
+    if (h_ && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = nullptr;
+  }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+// A pipe whose write end the child inherits and whose read end stays ours alone.
+bool make_pipe(Handle& read_end, Handle& write_end) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  if (!CreatePipe(read_end.out(), write_end.out(), &sa, 0)) return false;
+  return SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+void read_all(HANDLE pipe, std::string& sink) {
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0)
+    sink.append(buf, got);  // ends with ERROR_BROKEN_PIPE once the child's end closes
+}
+
+bool inheritable(HANDLE h) {
+  DWORD flags = 0;
+  return h && h != INVALID_HANDLE_VALUE && GetHandleInformation(h, &flags) &&
+         (flags & HANDLE_FLAG_INHERIT);
+}
+
+}  // namespace
+
+ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
+  ProcessResult result;
+  if (argv.empty()) {
+    result.start_error = system_message(ERROR_INVALID_PARAMETER);
+    return result;
+  }
+  Handle out_read, out_write, err_read, err_write;
+  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
+    result.start_error = system_message(GetLastError());
+    return result;
+  }
+
+  // Only the handles listed here reach the child, not every inheritable handle we hold.
+  HANDLE std_in = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE inherit[3] = {out_write.get(), err_write.get(), nullptr};
+  DWORD inherit_count = 2;
+  if (inheritable(std_in)) inherit[inherit_count++] = std_in;
+
+  SIZE_T attr_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &attr_size);
+  std::string attr_buffer(attr_size, '\0');
+  auto* attrs = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attr_buffer.data());
+  if (!InitializeProcThreadAttributeList(attrs, 1, 0, &attr_size) ||
+      !UpdateProcThreadAttribute(attrs, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherit,
+                                 inherit_count * sizeof(HANDLE), nullptr, nullptr)) {
+    result.start_error = system_message(GetLastError());
+    return result;
+  }
+
+  STARTUPINFOEXW info{};
+  info.StartupInfo.cb = sizeof(info);
+  info.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  info.StartupInfo.hStdInput = inheritable(std_in) ? std_in : nullptr;  // the parent's own
+  info.StartupInfo.hStdOutput = out_write.get();
+  info.StartupInfo.hStdError = err_write.get();
+  info.lpAttributeList = attrs;
+
+  // CreateProcessW may write into the command line, so it gets its own buffer.
+  std::wstring command_line = widen(windows_command_line(argv));
+  PROCESS_INFORMATION pi{};
+  BOOL ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                           creationflags() | EXTENDED_STARTUPINFO_PRESENT |
+                               CREATE_UNICODE_ENVIRONMENT,
+                           nullptr, nullptr, &info.StartupInfo, &pi);
+  DWORD start_error = ok ? 0 : GetLastError();
+  DeleteProcThreadAttributeList(attrs);
+  if (!ok) {
+    result.start_error = system_message(start_error);
+    return result;
+  }
+  Handle process, thread;
+  *process.out() = pi.hProcess;
+  *thread.out() = pi.hThread;
+  // Our copies of the write ends must go, or the reads never see the end of the pipes.
+  out_write.reset();
+  err_write.reset();
+
+  // One reader per pipe, so neither pipe can fill up while we wait on the other.
+  std::thread err_reader([&] { read_all(err_read.get(), result.std_err); });
+  read_all(out_read.get(), result.std_out);
+  err_reader.join();
+
+  WaitForSingleObject(process.get(), INFINITE);
+  DWORD code = 0;
+  result.exit_code = GetExitCodeProcess(process.get(), &code) ? static_cast<int>(code) : -1;
+  return result;
+}
+
+}  // namespace lumivex::platform
