@@ -114,6 +114,7 @@ class GifConverterApp {
   void _bind_scrollable_children(const std::string& parent);
   void _on_settings_canvas_configure();
   void _on_settings_inner_configure();
+  void _bind_canvas_wheel();  // the canvas's own wheel handler, after the walk
 
   // Registers `handler` as a fresh Tcl command and returns its name, for -command options
   // and bindings (build scripts from it with tk::Interp::script / break_script).

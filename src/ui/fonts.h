@@ -1,0 +1,30 @@
+// Font descriptions for the window. The window is drawn in "微软雅黑" and its log in
+// "Consolas". Where such a family is not installed (any desktop but Windows, as a rule),
+// a CJK family of the same kind stands in, so the Chinese texts render with matching glyphs.
+#pragma once
+
+#include <string>
+
+#include "ui/tk/interp.h"
+#include "ui/tk/tcl_obj.h"
+
+namespace lumivex {
+
+class WindowFonts {
+ public:
+  explicit WindowFonts(tk::Interp& interp);  // asks Tk once which families are installed
+
+  const std::string& ui_family() const { return ui_family_; }
+  const std::string& log_family() const { return log_family_; }
+
+  // A font description {family size ?bold?} for the window's texts.
+  tk::TclObj ui(int points, bool bold = false) const;
+  // The log's font: fixed-width, 10 points.
+  tk::TclObj log() const;
+
+ private:
+  std::string ui_family_;
+  std::string log_family_;
+};
+
+}  // namespace lumivex
