@@ -2,6 +2,9 @@
 
 #include <tk.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/core/app_info.h"
 #include "app/core/text.h"
 
@@ -62,7 +65,13 @@ GifConverterApp::GifConverterApp(tk::Interp& interp_, AppEnvironment env_)
   _on_output_mode_change();
 }
 
-GifConverterApp::~GifConverterApp() { dispatcher.close(); }
+GifConverterApp::~GifConverterApp() {
+  // The program itself never destroys the application (it ends with the window). Tests
+  // do: a worker still running then gets no answers from the closed dispatcher and is
+  // waited for, so it never outlives the object it uses.
+  dispatcher.close();
+  while (_run_active.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 Reporter& GifConverterApp::ui_reporter() { return *reporter_; }
 

@@ -127,6 +127,8 @@ class GifConverterApp {
   std::string master = ".";
   std::optional<std::string> ffmpeg_path;
   std::atomic<bool> stop_event{false};
+  // A run's detached worker is alive; only the destructor (tests) waits for it to end.
+  std::atomic<bool> _run_active{false};
   bool user_set_output = false;
   std::vector<std::string> task_items;
   bool _placeholder_shown = false;
