@@ -140,20 +140,31 @@ void bind_wheel_below(tk::Interp& in, const std::string& parent, const std::stri
   }
 }
 
-}  // namespace
+// Tk lets a canvas whose scroll region is smaller than the window scroll the region
+// anywhere inside it, so a column that fits would slide down under the wheel. It stays put.
+bool whole_column_visible(tk::Interp& in, const std::string& canvas) {
+  auto view = in.split_list(in.call({canvas, "yview"}));
+  if (view.size() != 2) return false;
+  double first = 0, last = 0;
+  std::from_chars(view[0].data(), view[0].data() + view[0].size(), first);
+  std::from_chars(view[1].data(), view[1].data() + view[1].size(), last);
+  return first <= 0.0 && last >= 1.0;
+}
 
 // The one wheel rule of the settings column, as a command: (kind, delta) -> "break".
-static std::string make_wheel_command(GifConverterApp& app, const char* stem) {
+std::string make_wheel_command(GifConverterApp& app, const char* stem) {
   return app.make_command(stem, [&app](const tk::Interp::Args& args) {
     if (app._is_any_combo_posted()) return std::string("break");
     int steps = wheel_steps(args.size() > 0 ? args[0] : "", args.size() > 1 ? args[1] : "");
-    if (steps != 0) {
+    if (steps != 0 && !whole_column_visible(app.interp, app.settings_canvas)) {
       app.interp.call(
           {app.settings_canvas, "yview", "scroll", std::to_string(steps), "units"});
     }
     return std::string("break");
   });
 }
+
+}  // namespace
 
 void GifConverterApp::_bind_scrollable_children(const std::string& parent) {
   bind_wheel_below(interp, parent, make_wheel_command(*this, "on_wheel"));
