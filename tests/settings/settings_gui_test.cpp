@@ -1,0 +1,131 @@
+// The settings file seen from the running program: what the first start leaves behind,
+// choices that survive a restart, a hand-edited file, and a file that cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/fs_path.h"
+#include "platform/line_end.h"
+#include "settings/settings_json.h"
+#include "support/tk_session_gui.h"
+
+namespace lumivex {
+namespace {
+
+using testing::AppHarness;
+using testing::read_file;
+
+TEST(SettingsApp, FirstStartLeavesTheDefaultFile) {
+  std::string written;
+  {
+    AppHarness h;
+    ASSERT_TRUE(h.app);
+    h.app->_on_close();
+    written = read_file(h.settings_file);
+  }
+  std::string expected =
+      "{\n"
+      "  \"output_mode\": \"抖音实况素材\",\n"
+      "  \"compression_mode\": \"标准\",\n"
+      "  \"gif_width\": \"480\",\n"
+      "  \"gif_fps\": \"8\",\n"
+      "  \"gif_colors\": \"96\",\n"
+      "  \"gif_duration_mode\": \"前3秒\",\n"
+      "  \"custom_start\": \"0\",\n"
+      "  \"custom_duration\": \"5\",\n"
+      "  \"open_folder_after\": false,\n"
+      "  \"include_params_in_name\": true,\n"
+      "  \"output_folder\": \"\",\n"
+      "  \"user_set_output\": false\n"
+      "}";
+  if (std::string(platform::kLineEnd) != "\n") expected = settings_text(SettingsValues{});
+  EXPECT_EQ(written, expected);
+}
+
+TEST(SettingsApp, ChoicesSurviveARestart) {
+  const std::string folder = "/tmp/my out [1] {x} $y;\"q\" 视频😀";
+  std::string first_file;
+  {
+    AppHarness h;
+    ASSERT_TRUE(h.app);
+    auto& a = *h.app;
+    a.output_mode.set("GIF");
+    a.compression_mode.set("自定义");
+    a.gif_width.set("320");
+    a.gif_fps.set("10");
+    a.gif_colors.set("64");
+    a.gif_duration_mode.set("自定义时间段");
+    a.custom_start.set("1.5");
+    a.custom_duration.set("2");
+    a.open_folder_after.set(true);
+    a.include_params_in_name.set(false);
+    a.output_folder.set(" " + folder + "\u3000");  // saved trimmed, the field keeps its text
+    a.user_set_output = true;
+    a._on_close();
+    EXPECT_EQ(a.output_folder.get(), " " + folder + "\u3000");
+    first_file = read_file(h.settings_file);
+  }
+  AppHarness::Options options;
+  options.settings_content = first_file;
+  AppHarness h(options);
+  ASSERT_TRUE(h.app);
+  auto& a = *h.app;
+  EXPECT_EQ(a.output_mode.get(), "GIF");
+  EXPECT_EQ(a.compression_mode.get(), "自定义");
+  EXPECT_EQ(a.gif_width.get(), "320");
+  EXPECT_EQ(a.gif_fps.get(), "10");
+  EXPECT_EQ(a.gif_colors.get(), "64");
+  EXPECT_EQ(a.gif_duration_mode.get(), "自定义时间段");
+  EXPECT_EQ(a.custom_start.get(), "1.5");
+  EXPECT_EQ(a.custom_duration.get(), "2");
+  EXPECT_TRUE(a.open_folder_after.get());
+  EXPECT_FALSE(a.include_params_in_name.get());
+  EXPECT_EQ(a.output_folder.get(), folder);
+  EXPECT_TRUE(a.user_set_output);
+  a._on_close();
+  EXPECT_EQ(read_file(h.settings_file), first_file);
+}
+
+TEST(SettingsApp, HandEditedFileLoadsByTheReadingRules) {
+  AppHarness::Options options;
+  options.settings_content =
+      "{\"output_mode\": \" 实况素材包\\u3000\", \"compression_mode\": \" 标准\","
+      " \"open_folder_after\": \"false\", \"include_params_in_name\": 0,"
+      " \"output_folder\": \"  \", \"gif_duration_mode\": 5, \"custom_start\": 1e-05}";
+  AppHarness h(options);
+  ASSERT_TRUE(h.app);
+  auto& a = *h.app;
+  EXPECT_EQ(a.output_mode.get(), "抖音实况素材");
+  EXPECT_EQ(a.compression_mode.get(), " 标准");
+  EXPECT_TRUE(a.open_folder_after.get());
+  EXPECT_FALSE(a.include_params_in_name.get());
+  EXPECT_EQ(a.output_folder.get(), "");
+  EXPECT_EQ(a.gif_duration_mode.get(), "前3秒");
+  EXPECT_EQ(a.custom_start.get(), "1e-05");
+  EXPECT_FALSE(a.user_set_output);
+}
+
+TEST(SettingsApp, FolderInPlaceOfTheFileIsIgnoredSilently) {
+  testing::TempDir dir;
+  testing::TkSession tk;
+  ASSERT_TRUE(tk.ok());
+  testing::FakeDesktop desktop;
+  AppEnvironment env;
+  env.desktop = &desktop;
+  env.settings_file = dir.mkdir("lumivex_settings.json");
+  GifConverterApp app(tk.interp(), env);
+  tk.pump();
+  EXPECT_EQ(app.compression_mode.get(), "标准");
+  app.gif_width.set("640");
+  app._save_settings();
+  app._save_settings();
+  tk.pump();
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(app.status_var.get(), "待机…");
+  EXPECT_EQ(app.gif_width.get(), "640");
+  EXPECT_TRUE(std::filesystem::is_directory(platform::fs_path(env.settings_file)));
+  app.dispatcher.close();
+}
+
+}  // namespace
+}  // namespace lumivex
