@@ -3,10 +3,15 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "platform/fs_path.h"
 #include "settings/settings_json.h"
@@ -106,6 +111,30 @@ TEST(SettingsFile, SaveFailsWhereAFolderIsOrNoFolderIs) {
   EXPECT_EQ(read_file(dir.file("lumivex_settings.json/inside.txt")), "kept");
   EXPECT_FALSE(save_settings_file(dir.file("missing/lumivex_settings.json"), SettingsValues{}));
   EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"lumivex_settings.json"});
+}
+
+// A program killed in the middle of saving leaves the old file or the new one, never an
+// empty or partial one.
+TEST(SettingsFile, KillDuringSavesLeavesAWholeFile) {
+  TempDir dir;
+  std::string path = dir.file("lumivex_settings.json");
+  const SettingsValues a;
+  const SettingsValues b = changed_values();
+  ASSERT_TRUE(save_settings_file(path, a));
+  std::mt19937 random(12345);
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 0;; ++i) save_settings_file(path, i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::string content = read_file(path);
+    ASSERT_TRUE(content == settings_text(a) || content == settings_text(b))
+        << "round " << round << ": " << content.size() << " bytes";
+  }
 }
 
 }  // namespace

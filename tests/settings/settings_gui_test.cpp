@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/fs_path.h"
 #include "platform/line_end.h"
@@ -15,14 +17,8 @@ namespace {
 using testing::AppHarness;
 using testing::read_file;
 
-TEST(SettingsApp, FirstStartLeavesTheDefaultFile) {
-  std::string written;
-  {
-    AppHarness h;
-    ASSERT_TRUE(h.app);
-    h.app->_on_close();
-    written = read_file(h.settings_file);
-  }
+// No file, or one that is refused, gives the defaults, and start-up writes them out.
+TEST(SettingsApp, StartUpWritesTheDefaultFileWhenNoneIsUsable) {
   std::string expected =
       "{\n"
       "  \"output_mode\": \"抖音实况素材\",\n"
@@ -39,7 +35,22 @@ TEST(SettingsApp, FirstStartLeavesTheDefaultFile) {
       "  \"user_set_output\": false\n"
       "}";
   if (std::string(platform::kLineEnd) != "\n") expected = settings_text(SettingsValues{});
-  EXPECT_EQ(written, expected);
+  const std::vector<std::optional<std::string>> contents = {
+      std::nullopt,
+      "[{\"gif_width\": \"320\"}]",
+      "\xEF\xBB\xBF{\"gif_width\": \"320\", \"user_set_output\": true}",
+      "{\"gif_width\": \"320\"",
+  };
+  for (const auto& content : contents) {
+    AppHarness::Options options;
+    options.settings_content = content;
+    AppHarness h(options);
+    ASSERT_TRUE(h.app);
+    EXPECT_EQ(h.app->gif_width.get(), "480");
+    EXPECT_EQ(read_file(h.settings_file), expected) << content.value_or("(no file)");
+    h.app->_on_close();
+    EXPECT_EQ(read_file(h.settings_file), expected) << content.value_or("(no file)");
+  }
 }
 
 TEST(SettingsApp, ChoicesSurviveARestart) {
@@ -103,6 +114,12 @@ TEST(SettingsApp, HandEditedFileLoadsByTheReadingRules) {
   EXPECT_EQ(a.gif_duration_mode.get(), "前3秒");
   EXPECT_EQ(a.custom_start.get(), "1e-05");
   EXPECT_FALSE(a.user_set_output);
+  // Start-up rewrites the file in the writer's layout, with the older name replaced.
+  SettingsValues written;
+  ASSERT_TRUE(read_settings_text(read_file(h.settings_file), written));
+  EXPECT_EQ(settings_text(written), read_file(h.settings_file));
+  EXPECT_EQ(written.output_mode, "抖音实况素材");
+  EXPECT_TRUE(written.open_folder_after);
 }
 
 TEST(SettingsApp, FolderInPlaceOfTheFileIsIgnoredSilently) {
