@@ -69,7 +69,13 @@ bool atomic_write_file(const std::string& path, std::string_view bytes) {
   if (fd < 0) return false;
 
   bool ok = write_all(fd, bytes);
-  if (ok && existed) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  if (ok && existed) {
+    // Owner first: changing it may clear set-id bits that the mode then puts back. Only the
+    // superuser may give a file away, so a failure here is expected and harmless.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    }
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  }
   ok = ok && flush_to_disk(fd);
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -23,13 +23,21 @@ mode_t mode_of(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST(AtomicWrite, ReplacedFileKeepsItsPermissions) {
+TEST(AtomicWrite, ReplacedFileKeepsItsPermissionsAndOwner) {
   TempDir dir;
   std::string path = dir.write("f.json", "old");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  uid_t owner = ::geteuid() == 0 ? 65534 : before.st_uid;  // only root can give files away
+  ASSERT_EQ(::chown(path.c_str(), owner, before.st_gid), 0);
   ASSERT_TRUE(atomic_write_file(path, "new"));
   EXPECT_EQ(read_file(path), "new");
   EXPECT_EQ(mode_of(path), 0640u);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, owner);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
 }
 
 TEST(AtomicWrite, SymbolicLinkStaysAndItsFileIsReplaced) {
