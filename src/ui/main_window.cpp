@@ -34,6 +34,13 @@ void GifConverterApp::_build_ui() {
   auto& in = interp;
   _setup_ttk_style();
   const WindowFonts fonts(in);
+  // Tk 8.6 draws the text of entries and drop-down lists in the widgets' own -font and
+  // ignores the style's; the option database hands them the style's font as they are made
+  // (so Tk's text font is never loaded just to be replaced).
+  for (const char* cls : {"TEntry", "TCombobox"}) {
+    in.call({"option", "add", std::string("*") + cls + ".font",
+             in.call_obj({"ttk::style", "lookup", cls, "-font"}), "widgetDefault"});
+  }
 
   // Outer frame: left 5 parts, right 3 parts of the extra width; row 0 takes all extra height.
   const std::string root = ".root";

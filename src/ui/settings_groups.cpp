@@ -27,7 +27,8 @@ void build_output_group(GifConverterApp& app, const std::string& g) {
   grid(in, label(in, g + ".save_to", "保存到："),
        {"-row", "0", "-column", "0", "-sticky", "w", "-padx", "0 6", "-pady", "0 6"});
   app.out_entry = g + ".out_entry";
-  make(in, "ttk::entry", app.out_entry, {"-textvariable", app.output_folder.name()});
+  make(in, "ttk::entry", app.out_entry,
+       {"-textvariable", app.output_folder.name()});
   grid(in, app.out_entry, {"-row", "0", "-column", "1", "-sticky", "ew", "-pady", "0 6"});
   app._init_dnd_output_entry(app.out_entry);
   std::string pick = op_command(app, "pick_output_dir", [&app] { app.pick_output_dir(); });

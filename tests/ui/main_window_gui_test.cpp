@@ -184,6 +184,11 @@ TEST(MainWindow, StylesAndFonts) {
     EXPECT_EQ(in.call({"ttk::style", "lookup", s.style, s.option}), s.value)
         << s.style << " " << s.option;
   }
+  // Entries and lists draw their text in the style's font too.
+  for (const auto& w : {a.out_entry, a.start_entry, a.custom_duration_entry, a.output_mode_menu,
+                        a.duration_menu}) {
+    EXPECT_EQ(in.call({w, "cget", "-font"}), text) << w;
+  }
   struct FontRow {
     std::string widget;
     std::string family;
