@@ -144,7 +144,9 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
   // The close button goes through the orderly close.
   std::string close = in.call({"wm", "protocol", ".", "WM_DELETE_WINDOW"});
   ASSERT_FALSE(close.empty());
+  std::filesystem::remove(h.settings_file);
   in.call({"eval", close});
+  EXPECT_TRUE(std::filesystem::exists(h.settings_file));
   auto exists = in.try_call({"winfo", "exists", "."});
   EXPECT_TRUE(!exists || *exists == "0");
 }
@@ -243,12 +245,22 @@ TEST(MainWindow, ExtraWidthSplitsFiveToThreeAndExtraHeightGoesToListAndViewport)
   const Boxes wide = measure(a);
   EXPECT_NEAR(wide.left_w - start.left_w, 200, 1);
   EXPECT_NEAR(wide.right_w - start.right_w, 120, 1);
-  // The settings column always spans the canvas, however wide.
+  // The settings column always spans the canvas, however wide; the drop hint and the tips
+  // keep their wrap lengths.
+  const std::string drop_hint = a.settings_inner + ".out_group.drop_hint";
+  in.call({a.risk_hint_label, "configure", "-text", std::string(120, 'x') + "提示"});
+  in.call({"grid", a.risk_hint_label});
   for (const char* size : {"1380x740", "960x680", "1500x900"}) {
     in.call({"wm", "geometry", ".", size});
     in.call({"update"});
     EXPECT_EQ(in.call({"winfo", "width", a.settings_inner}),
               in.call({"winfo", "width", a.settings_canvas}))
+        << size;
+    const int label_padding = 4;  // a themed label's own border around its text
+    EXPECT_LE(num(in, {"winfo", "reqwidth", drop_hint}), 220 + label_padding) << size;
+    EXPECT_LE(num(in, {"winfo", "reqwidth", a.risk_hint_label}), 350 + label_padding) << size;
+    EXPECT_GT(num(in, {"winfo", "reqheight", drop_hint}),
+              num(in, {"winfo", "reqheight", ".root.right.right_title"}))  // two lines
         << size;
   }
 
