@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/core/app_info.h"
 #include "app/core/ffmpeg_search.h"
+#include "app/core/tcl_library.h"
 #include "platform/fs_path.h"
 #include "ui/dnd.h"
 #include "ui/tk/interp.h"
@@ -19,6 +20,8 @@ int main(int /*argc*/, char** argv) {
   using namespace lumivex;
   Tcl_FindExecutable(argv[0]);
   Tcl_Interp* raw = Tcl_CreateInterp();
+  if (auto library = bundled_tcl_library(app_base_dir()))
+    Tcl_SetVar2(raw, "tcl_library", nullptr, library->c_str(), TCL_GLOBAL_ONLY);
   if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
     std::fprintf(stderr, "lumivex: 无法启动图形界面：%s\n", Tcl_GetStringResult(raw));
     return 2;
@@ -43,6 +46,8 @@ int main(int /*argc*/, char** argv) {
   }
   Tk_MainLoop();
   app->dispatcher.close();  // a worker waiting on the UI thread wakes up and finds it gone
+  // End here, without static destructors: a run's worker may still be using the program's
+  // objects. (_Exit, not quick_exit, which the Windows C runtime lacks.)
   std::fflush(nullptr);
-  std::quick_exit(0);
+  std::_Exit(0);
 }

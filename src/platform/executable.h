@@ -13,7 +13,9 @@ std::optional<std::string> executable_path();
 // runs from one. This build is never packaged that way, so there is none.
 std::optional<std::string> unpack_dir();
 
-// Looks `command` up on PATH as the platform resolves commands (PATHEXT on Windows).
+// Looks `command` up in the folders of PATH, in order: an executable regular file named
+// `command` (POSIX) or `command`.exe (Windows, unless the name has an extension). The current
+// folder is searched only where PATH names it.
 std::optional<std::string> find_on_path(const std::string& command);
 
 // The executable file name of a command on this platform: "ffmpeg" or "ffmpeg.exe".

@@ -1,0 +1,17 @@
+# The portable Windows folder that `cmake --install` lays out:
+#   Lumivex.exe, tcl86.dll, tk86.dll   the program and the Tcl/Tk it runs on
+#   lib\tcl8.6, lib\tcl8, lib\tk8.6     their script libraries (found through the program's folder)
+#   ffmpeg\bin\                         empty: the user puts ffmpeg.exe here
+# The settings file is written beside Lumivex.exe when the program first starts.
+install(TARGETS lumivex RUNTIME DESTINATION .)
+install(DIRECTORY DESTINATION ffmpeg/bin)
+if(LUMIVEX_TCLTK_PREFIX)
+  install(FILES "${LUMIVEX_TCLTK_PREFIX}/bin/tcl86.dll" "${LUMIVEX_TCLTK_PREFIX}/bin/tk86.dll"
+          DESTINATION .)
+  install(DIRECTORY "${LUMIVEX_TCLTK_PREFIX}/lib/tcl8.6" "${LUMIVEX_TCLTK_PREFIX}/lib/tcl8"
+                    "${LUMIVEX_TCLTK_PREFIX}/lib/tk8.6"
+          DESTINATION lib
+          PATTERN "demos" EXCLUDE
+          PATTERN "*.a" EXCLUDE
+          PATTERN "*.sh" EXCLUDE)
+endif()

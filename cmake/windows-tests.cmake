@@ -1,0 +1,13 @@
+# Windows-only test pieces, included from tests/CMakeLists.txt.
+
+# The stand-in for ffmpeg.exe that the child-process tests start; built beside core_tests.exe,
+# where they look for it.
+add_executable(stand_in_ffmpeg ${CMAKE_CURRENT_SOURCE_DIR}/platform/stand_in_ffmpeg_win32.cc)
+target_link_options(stand_in_ffmpeg PRIVATE -municode)
+target_link_libraries(stand_in_ffmpeg PRIVATE shell32)
+add_dependencies(core_tests stand_in_ffmpeg)
+
+# Starts the portable program, finds its window, closes it and checks the settings file.
+add_test(NAME windows_smoke
+         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/smoke-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_smoke PROPERTIES LABELS windows RESOURCE_LOCK display)

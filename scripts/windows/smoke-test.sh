@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the portable Windows folder from a cross build into a path with blanks and CJK,
+# starts Lumivex.exe under wine on the current X display, waits for its window titled
+# "Lumivex …", closes it as a user would (Alt+F4), and checks that the program ended and left
+# its settings file beside itself with CR LF line ends.
+#   usage: smoke-test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+dest="$work/便携 版/Lumivex"
+cmake --install "$build" --prefix "$dest" >/dev/null
+for f in Lumivex.exe tcl86.dll tk86.dll lib/tcl8.6/init.tcl lib/tk8.6/tk.tcl; do
+  [ -f "$dest/$f" ] || fail "portable folder lacks $f"
+done
+[ -d "$dest/ffmpeg/bin" ] || fail "portable folder lacks ffmpeg/bin"
+[ -z "$(ls -A "$dest/ffmpeg/bin")" ] || fail "ffmpeg/bin is not empty"
+[ ! -e "$dest/lumivex_settings.json" ] || fail "settings file present before the first start"
+
+LC_ALL=C.UTF-8 "$here/wine-run.sh" "$dest/Lumivex.exe" >"$work/out.log" 2>&1 &
+pid=$!
+
+# Bounded waits, not timing checks: a program that never shows a window fails here.
+win=$(timeout 180 xdotool search --sync --name '^Lumivex ' | head -n1) ||
+  fail "no window titled 'Lumivex …' appeared; program output: $(cat "$work/out.log")"
+title=$(xdotool getwindowname "$win")
+echo "window: $title"
+case "$title" in "Lumivex "?*) ;; *) fail "unexpected title '$title'" ;; esac
+
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key --window "$win" --clearmodifiers alt+F4
+for _ in $(seq 1 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the window was closed"
+wait "$pid" || fail "the program ended with status $?"
+pid=
+
+settings="$dest/lumivex_settings.json"
+[ -s "$settings" ] || fail "no settings file beside the program"
+# A first start writes the defaults, with Windows line ends and no line end after the brace.
+expected=$(printf '%s\r\n' '{' \
+  '  "output_mode": "抖音实况素材",' '  "compression_mode": "标准",' '  "gif_width": "480",' \
+  '  "gif_fps": "8",' '  "gif_colors": "96",' '  "gif_duration_mode": "前3秒",' \
+  '  "custom_start": "0",' '  "custom_duration": "5",' '  "open_folder_after": false,' \
+  '  "include_params_in_name": true,' '  "output_folder": "",' '  "user_set_output": false'; printf '}')
+if [ "$(cat "$settings"; echo .)" != "$expected." ]; then
+  echo "settings file, as written:" >&2
+  od -c "$settings" | head -n 20 >&2
+  fail "the settings file is not the defaults with CR LF line ends"
+fi
+echo "settings file: the defaults, CR LF line ends"

@@ -1,0 +1,63 @@
+// A stand-in for ffmpeg.exe in the child-process tests. What it does depends on its first
+// argument:
+//   exit N        ends with status N
+//   noise         writes 2 MiB to each of stdout and stderr in alternating 64 KiB pieces,
+//                 then ends with status 3
+//   console       prints "console" when it has a console window, "none" otherwise
+//   (anything)    prints every argument as <arg> on a line of its own, in UTF-8, twice: as the
+//                 C runtime split the command line and as CommandLineToArgvW splits it
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+std::string utf8(const wchar_t* s) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, s, -1, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+void write(HANDLE h, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD wrote = 0;
+    if (!WriteFile(h, text.data() + done, static_cast<DWORD>(text.size() - done), &wrote, nullptr))
+      std::exit(90);
+    done += wrote;
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (argc == 3 && std::wcscmp(argv[1], L"exit") == 0) return std::wcstol(argv[2], nullptr, 10);
+  if (argc == 2 && std::wcscmp(argv[1], L"noise") == 0) {
+    std::string o(65536, 'o'), e(65536, 'e');
+    for (int i = 0; i < 32; ++i) {
+      write(out, o);
+      write(err, e);
+    }
+    return 3;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"console") == 0) {
+    write(out, GetConsoleWindow() ? "console\n" : "none\n");
+    return 0;
+  }
+  std::string text = "crt\n";
+  for (int i = 1; i < argc; ++i) text += "<" + utf8(argv[i]) + ">\n";
+  int n = 0;
+  wchar_t** shell = CommandLineToArgvW(GetCommandLineW(), &n);
+  text += "shell\n";
+  for (int i = 1; shell && i < n; ++i) text += "<" + utf8(shell[i]) + ">\n";
+  LocalFree(shell);
+  write(out, text);
+  return 0;
+}
