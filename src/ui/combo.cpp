@@ -24,6 +24,7 @@ constexpr WheelSequence kWheel[] = {
 int wheel_steps(std::string_view kind, std::string_view delta) {
   if (kind == "4") return -1;
   if (kind == "5") return 1;
+  if (delta.starts_with('+')) delta.remove_prefix(1);
   long d = 0;
   auto [end, ec] = std::from_chars(delta.data(), delta.data() + delta.size(), d);
   if (ec != std::errc() || end != delta.data() + delta.size()) return 0;
@@ -70,9 +71,10 @@ void GifConverterApp::_bind_combo_click_open(const std::string& combo) {
 void GifConverterApp::_bind_mousewheel_block(const std::string& widget) {
   for (const auto& w : kWheel) {
     try {
-      // A swallowing line already at the end would make another one a no-op.
+      // A swallowing line already at the end would make another one a no-op (the post step
+      // binds the pop-down again each time it opens).
       std::string current = interp.call({"bind", widget, w.sequence});
-      if (current.size() >= 5 && current.compare(current.size() - 5, 5, "break") == 0) continue;
+      if (current == "break" || current.ends_with("\nbreak")) continue;
       interp.call({"bind", widget, w.sequence, "+break"});
     } catch (...) {
       // This sequence stays unswallowed; the next one is still bound.

@@ -113,6 +113,11 @@ TEST_F(ComboWheel, ThePressHandlerOpensAListEvenWithoutTksOwnPressHandling) {
     EXPECT_NE(in().call({"bind", part, "<Button-4>"}).find("break"), std::string::npos) << part;
   }
   close(list);
+  // Opening again binds nothing more.
+  in().call({"event", "generate", list, "<Button-1>", "-x", "3", "-y", "3"});
+  EXPECT_TRUE(wait_open(list, true));
+  EXPECT_EQ(in().call({"bind", p + ".f.l", "<MouseWheel>"}), "break");
+  close(list);
   in().call({list, "configure", "-state", "disabled"});
   in().call({"event", "generate", list, "<Button-1>", "-x", "3", "-y", "3"});
   h.tk.pump();
