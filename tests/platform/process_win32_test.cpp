@@ -1,5 +1,7 @@
 // The real child-process runner on Windows, against a stand-in ffmpeg.exe (built with the
 // tests) placed in a folder whose name has blanks and CJK, as a user's folder might.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,9 +71,14 @@ TEST(SystemProcessRunnerWindows, ExitStatusesAndLargeOutputOnBothStreams) {
   EXPECT_EQ(noisy.std_err, std::string(2u << 20, 'e'));
 }
 
+// The program is a GUI program without a console of its own; a console program it starts
+// would open a console window unless told not to.
 TEST(SystemProcessRunnerWindows, ChildHasNoConsoleWindow) {
   testing::TempDir dir;
-  ProcessResult r = SystemProcessRunner().run({install_stand_in(dir), "console"});
+  std::string ffmpeg = install_stand_in(dir);
+  FreeConsole();
+  ProcessResult r = SystemProcessRunner().run({ffmpeg, "console"});
+  AttachConsole(ATTACH_PARENT_PROCESS);
   ASSERT_TRUE(r.started()) << *r.start_error;
   EXPECT_EQ(r.std_out, "none\n");
 }

@@ -3,10 +3,12 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -78,6 +80,7 @@ TEST(SettingsFile, RefusedFileIsOverwrittenByTheNextSave) {
   EXPECT_EQ(read_file(path), settings_text(SettingsValues{}));
 }
 
+#ifndef _WIN32  // file size limits and fork are POSIX's
 // A disk that fills up part-way through the write: the file keeps its previous content.
 TEST(SettingsFile, FailedSaveLeavesThePreviousFileByteIdentical) {
   TempDir dir;
@@ -102,6 +105,7 @@ TEST(SettingsFile, FailedSaveLeavesThePreviousFileByteIdentical) {
   ASSERT_TRUE(save_settings_file(path, SettingsValues{}));
   EXPECT_EQ(read_file(path), settings_text(SettingsValues{}));
 }
+#endif
 
 TEST(SettingsFile, SaveFailsWhereAFolderIsOrNoFolderIs) {
   TempDir dir;
@@ -113,6 +117,7 @@ TEST(SettingsFile, SaveFailsWhereAFolderIsOrNoFolderIs) {
   EXPECT_EQ(folder_listing(dir), std::vector<std::string>{"lumivex_settings.json"});
 }
 
+#ifndef _WIN32
 // A program killed in the middle of saving leaves the old file or the new one, never an
 // empty or partial one.
 TEST(SettingsFile, KillDuringSavesLeavesAWholeFile) {
@@ -136,6 +141,7 @@ TEST(SettingsFile, KillDuringSavesLeavesAWholeFile) {
         << "round " << round << ": " << content.size() << " bytes";
   }
 }
+#endif
 
 }  // namespace
 }  // namespace lumivex
