@@ -1,5 +1,7 @@
 // The six groups of the settings column: output folder, format and quality, export range,
 // other options, format tips, and the run controls.
+#include <algorithm>
+
 #include "settings/choices.h"
 #include "ui/window_build.h"
 
@@ -19,6 +21,17 @@ std::string group(tk::Interp& in, const std::string& inner, const char* name, co
 std::string label(tk::Interp& in, const std::string& path, const char* text) {
   make(in, "ttk::label", path, {"-text", text});
   return path;
+}
+
+// Where the column is short of width, grid takes it from every stretching column alike,
+// labels included; a column of labels keeps at least its widest label, so the lists and
+// fields beside them give way instead.
+void keep_labels_whole(tk::Interp& in, const std::string& group, int column,
+                       std::initializer_list<std::string> labels) {
+  int widest = 0;
+  for (const auto& l : labels) widest = std::max(widest, std::stoi(in.call({"winfo", "reqwidth", l})));
+  in.call({"grid", "columnconfigure", group, std::to_string(column), "-minsize",
+           std::to_string(widest)});
 }
 
 void build_output_group(GifConverterApp& app, const std::string& g) {
@@ -77,6 +90,8 @@ void build_format_group(GifConverterApp& app, const std::string& g) {
   app.gif_colors_menu = app._make_combo(g, app.gif_colors, GIF_COLOR_VALUES, 8, "");
   grid(in, app.gif_colors_menu,
        {"-row", "2", "-column", "1", "-sticky", "ew", "-padx", "6 12"});
+  keep_labels_whole(in, g, 0, {g + ".output_mode_label", g + ".width_label", app.color_label});
+  keep_labels_whole(in, g, 2, {g + ".mode_label", g + ".fps_label"});
 }
 
 void build_range_group(GifConverterApp& app, const std::string& g) {
@@ -106,6 +121,7 @@ void build_range_group(GifConverterApp& app, const std::string& g) {
 
   grid(in, label(in, g + ".custom_note", "仅在“自定义时间段”时生效"),
        {"-row", "3", "-column", "0", "-columnspan", "2", "-sticky", "w", "-pady", "6 0"});
+  keep_labels_whole(in, g, 0, {g + ".duration_label", g + ".start_label", g + ".length_label"});
 }
 
 void build_misc_group(GifConverterApp& app, const std::string& g) {

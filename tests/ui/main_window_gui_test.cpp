@@ -312,6 +312,52 @@ TEST(MainWindow, NothingOnTheLeftIsClippedAtTheStartSizeOrTheMinimum) {
   }
 }
 
+// Every caption of the settings column is shown whole: where the column is short of width,
+// the lists and fields give way, not the labels in front of them.
+void expect_settings_labels_whole(GifConverterApp& a, const std::string& context,
+                                  bool with_buttons) {
+  auto& in = a.interp;
+  std::vector<std::string> widgets;
+  walk(in, a.settings_inner, widgets);
+  for (const auto& w : widgets) {
+    const std::string cls = in.call({"winfo", "class", w});
+    if (cls != "TLabel" && cls != "TCheckbutton" && !(with_buttons && cls == "TButton")) continue;
+    if (in.call({"winfo", "ismapped", w}) != "1") continue;
+    EXPECT_GE(num(in, {"winfo", "width", w}), num(in, {"winfo", "reqwidth", w}))
+        << context << " " << w << " " << in.call({w, "cget", "-text"});
+  }
+}
+
+TEST(MainWindow, SettingsCaptionsStayWholeAtTheMinimumAndWithWiderFonts) {
+  {
+    AppHarness h;
+    ASSERT_TRUE(h.app);
+    for (const char* size : {"1060x740", "960x680"}) {
+      h.tk.interp().call({"wm", "geometry", ".", size});
+      h.tk.interp().call({"update"});
+      expect_settings_labels_whole(*h.app, size, true);
+    }
+  }
+  // Wider glyphs than here (another platform's fonts, a larger display scale). The three run
+  // buttons sit packed in one row and are not part of this: at the minimum size the last one
+  // is cut at this scale.
+  testing::TempDir dir;
+  testing::TkSession tk;
+  ASSERT_TRUE(tk.ok());
+  tk.interp().call({"tk", "scaling", "1.6"});
+  testing::FakeDesktop desktop;
+  AppEnvironment env;
+  env.desktop = &desktop;
+  env.settings_file = dir.file("lumivex_settings.json");
+  GifConverterApp app(tk.interp(), std::move(env));
+  for (const char* size : {"1060x740", "960x680"}) {
+    tk.interp().call({"wm", "geometry", ".", size});
+    tk.interp().call({"update"});
+    expect_settings_labels_whole(app, std::string("scaled ") + size, false);
+  }
+  app.dispatcher.close();
+}
+
 TEST(MainWindow, ScrollRegionFollowsATipShownOrHidden) {
   AppHarness h;
   ASSERT_TRUE(h.app);
