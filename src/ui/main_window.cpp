@@ -41,6 +41,9 @@ void GifConverterApp::_build_ui() {
     in.call({"option", "add", std::string("*") + cls + ".font",
              in.call_obj({"ttk::style", "lookup", cls, "-font"}), "widgetDefault"});
   }
+  // The entries of an open list look like the list's own text.
+  in.call({"option", "add", "*TCombobox*Listbox.font",
+           in.call_obj({"ttk::style", "lookup", "TCombobox", "-font"}), "widgetDefault"});
 
   // Outer frame: left 5 parts, right 3 parts of the extra width; row 0 takes all extra height.
   const std::string root = ".root";

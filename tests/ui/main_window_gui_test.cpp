@@ -186,9 +186,11 @@ TEST(MainWindow, StylesAndFonts) {
     EXPECT_EQ(in.call({"ttk::style", "lookup", s.style, s.option}), s.value)
         << s.style << " " << s.option;
   }
-  // Entries and lists draw their text in the style's font too.
+  // Entries and lists draw their text in the style's font too, and so do open lists.
+  const std::string popdown_list =
+      in.call({"ttk::combobox::PopdownWindow", a.output_mode_menu}) + ".f.l";
   for (const auto& w : {a.out_entry, a.start_entry, a.custom_duration_entry, a.output_mode_menu,
-                        a.duration_menu}) {
+                        a.duration_menu, popdown_list}) {
     EXPECT_EQ(in.call({w, "cget", "-font"}), text) << w;
   }
   struct FontRow {
