@@ -1,5 +1,6 @@
 #include "convert/convert_video.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -73,12 +74,17 @@ void remove_quietly(const std::string& path) {
 }
 
 void write_text_file(const std::string& path, const std::string& text) {
+  // Streams do not promise errno, so it is cleared first and read right at the failure;
+  // a failure that left no system reason says so plainly instead of naming a stale one.
+  errno = 0;
   std::ofstream out(platform::fs_path(path), std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) out.close();
   if (!out) {
-    std::error_code ec(errno, std::generic_category());
-    throw VideoFailure("无法写入文件：" + path + "（" + ec.message() + "）");
+    const int err = errno;
+    std::string reason =
+        err != 0 ? std::error_code(err, std::generic_category()).message() : "写入失败";
+    throw VideoFailure("无法写入文件：" + path + "（" + reason + "）");
   }
 }
 

@@ -1,5 +1,5 @@
 // Running a program as a child process: no shell, standard output and standard error
-// captured in full, standard input shared with this process, no console window on Windows.
+// captured in full, standard input the null device, no console window on Windows.
 #pragma once
 
 #include <optional>

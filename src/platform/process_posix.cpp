@@ -89,7 +89,11 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // Standard input stays the parent's; dup2 clears close-on-exec on the new descriptors.
+  // Standard input is the null device, never the parent's: FFmpeg watches a terminal on
+  // its standard input for keys, and a program started in the background from a shell
+  // would see its FFmpeg stopped by the terminal (SIGTTOU) and the run wait for ever.
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // dup2 clears close-on-exec on the new descriptors.
   posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_write.get(), STDERR_FILENO);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))

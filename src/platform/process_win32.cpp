@@ -55,10 +55,12 @@ void read_all(HANDLE pipe, std::string& sink) {
     sink.append(buf, got);  // ends with ERROR_BROKEN_PIPE once the child's end closes
 }
 
-bool inheritable(HANDLE h) {
-  DWORD flags = 0;
-  return h && h != INVALID_HANDLE_VALUE && GetHandleInformation(h, &flags) &&
-         (flags & HANDLE_FLAG_INHERIT);
+// The null device, opened so that the child can inherit it as its standard input.
+bool open_null_input(Handle& null_in) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  *null_in.out() = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                               OPEN_EXISTING, 0, nullptr);
+  return null_in.get() != INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -69,17 +71,18 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
     result.start_error = system_message(ERROR_INVALID_PARAMETER);
     return result;
   }
-  Handle out_read, out_write, err_read, err_write;
-  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
+  // Standard input is the null device, never a console or pipe of ours: FFmpeg reads keys
+  // from a console it finds there.
+  Handle out_read, out_write, err_read, err_write, null_in;
+  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write) ||
+      !open_null_input(null_in)) {
     result.start_error = system_message(GetLastError());
     return result;
   }
 
   // Only the handles listed here reach the child, not every inheritable handle we hold.
-  HANDLE std_in = GetStdHandle(STD_INPUT_HANDLE);
-  HANDLE inherit[3] = {out_write.get(), err_write.get(), nullptr};
-  DWORD inherit_count = 2;
-  if (inheritable(std_in)) inherit[inherit_count++] = std_in;
+  HANDLE inherit[3] = {out_write.get(), err_write.get(), null_in.get()};
+  const DWORD inherit_count = 3;
 
   SIZE_T attr_size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &attr_size);
@@ -95,7 +98,7 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   STARTUPINFOEXW info{};
   info.StartupInfo.cb = sizeof(info);
   info.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  info.StartupInfo.hStdInput = inheritable(std_in) ? std_in : nullptr;  // the parent's own
+  info.StartupInfo.hStdInput = null_in.get();
   info.StartupInfo.hStdOutput = out_write.get();
   info.StartupInfo.hStdError = err_write.get();
   info.lpAttributeList = attrs;
