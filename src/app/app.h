@@ -154,6 +154,7 @@ class GifConverterApp {
   std::string gif_colors_menu, width_menu, fps_menu, mode_menu, output_mode_menu, duration_menu;
   std::string start_entry, custom_duration_entry, btn_start, btn_stop, btn_open_output;
   std::string file_list, out_entry, chk_open, chk_name, progress_bar, status_label;
+  std::string _list_drop_command, _entry_drop_command;  // Tcl commands of the two drop targets
   std::vector<std::string> _combo_widgets;
   std::vector<std::string> _fullbox_post_bound;  // lists whose click-to-open is bound
 

@@ -1,0 +1,30 @@
+// The scan that turns the input list into the videos of a run.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inputs/file_system.h"
+#include "inputs/path_flavour.h"
+
+namespace lumivex {
+
+inline constexpr const char* kNotAVideo = "不是支持的视频格式";
+inline constexpr const char* kNoVideoInFolder = "文件夹内未找到可处理的视频";
+inline constexpr const char* kScanFailedPrefix = "扫描失败：";
+
+struct ScanResult {
+  std::vector<std::string> videos;                            // no text twice
+  std::vector<std::pair<std::string, std::string>> skipped;  // (entry, reason)
+};
+
+// Files are taken by their ending; folders are walked top-down (a folder's own files
+// first, then each subfolder's tree in listing order) without entering links to folders.
+// Subfolders that cannot be listed add nothing. Entries that no longer exist give
+// nothing. `stop` is checked before each entry; once set, the entries left are ignored.
+ScanResult scan_inputs(const std::vector<std::string>& items, const std::atomic<bool>& stop,
+                       FileSystemView& fs, PathFlavour flavour = kNativeFlavour);
+
+}  // namespace lumivex
