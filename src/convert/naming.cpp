@@ -156,15 +156,6 @@ std::string build_live_folder_name(const std::string& src_file, int width, int f
   return stem + "_" + range_and_size_tags(width, fps, "", start_at, duration_limit) + "_live";
 }
 
-std::string join_path(std::string_view folder, std::string_view name, PathFlavour flavour) {
-  std::string out(folder);
-  bool bare_drive = flavour == PathFlavour::windows && folder.size() == 2 && has_drive(folder);
-  if (!folder.empty() && !is_separator(folder.back(), flavour) && !bare_drive)
-    out += flavour == PathFlavour::windows ? '\\' : '/';
-  out += name;
-  return out;
-}
-
 std::string unique_output_path(const std::string& folder, const std::string& file_name,
                                PathFlavour flavour, const ExistsQuery& exists) {
   std::string candidate = join_path(folder, file_name, flavour);

@@ -9,15 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "inputs/path_flavour.h"  // PathFlavour, kNativeFlavour, join_path
+
 namespace lumivex {
-
-enum class PathFlavour { posix, windows };
-
-#ifdef _WIN32
-inline constexpr PathFlavour kNativeFlavour = PathFlavour::windows;
-#else
-inline constexpr PathFlavour kNativeFlavour = PathFlavour::posix;
-#endif
 
 // Extension of each output mode's result; a mode not listed gets ".gif".
 extern const std::map<std::string, std::string> OUTPUT_MODE_EXT;
@@ -63,10 +57,6 @@ std::string build_live_folder_name(const std::string& src_file, int width, int f
                                    const NamingOptions& options,
                                    PathFlavour flavour = kNativeFlavour);
 
-// `folder` and `name` joined by the flavour's separator, unless `folder` already ends with
-// one (or, on Windows, is a bare drive such as "D:").
-std::string join_path(std::string_view folder, std::string_view name,
-                      PathFlavour flavour = kNativeFlavour);
 
 using ExistsQuery = std::function<bool(const std::string& path)>;
 

@@ -36,7 +36,8 @@ std::string parent_path(std::string_view path, PathFlavour flavour);
 
 // `name` appended after the platform's separator, unless `parent` is empty or already
 // ends with a separator (or, on Windows, is a bare drive such as "D:").
-std::string join_path(std::string_view parent, std::string_view name, PathFlavour flavour);
+std::string join_path(std::string_view parent, std::string_view name,
+                      PathFlavour flavour = kNativeFlavour);
 
 // The longest path that all `paths` begin with, compared whole component by whole
 // component; on Windows without regard to letter case or slash direction, spelled as in
