@@ -1,0 +1,172 @@
+// Inputs the way a user gives them: a real drag from another program over X (file:// URIs
+// percent-encoded as file managers send them), and Tk's own file dialog answered by typing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <atomic>
+#include <thread>
+
+#include "support/input_gui_support.h"
+#include "support/temp_dir.h"
+#include "ui/tk_desktop.h"
+
+extern char** environ;
+
+namespace lumivex {
+namespace {
+
+using testing::AppHarness;
+using Strings = std::vector<std::string>;
+
+std::string file_uri(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// A second program that offers files for dragging: the left half of its window drags the
+// file URIs given after the first argument, the right half drags the first one.
+constexpr const char* kDragSource = R"(package require tkdnd
+wm title . lumivex-drag-source
+wm geometry . 320x100+1250+40
+label .files -text files -background yellow
+label .folder -text folder -background orange
+pack .files .folder -side left -fill both -expand 1
+set ::folder [lindex $argv 0]
+set ::files [lrange $argv 1 end]
+tkdnd::drag_source register .files DND_Files
+tkdnd::drag_source register .folder DND_Files
+bind .files <<DragInitCmd>> {list copy DND_Files $::files}
+bind .folder <<DragInitCmd>> {list copy DND_Files [list $::folder]}
+)";
+
+// Presses at (x0, y0), moves in steps to (x1, y1) and releases: an XDND drag.
+constexpr const char* kDragMoves = R"(set -e
+timeout 20 xdotool search --sync --name '^lumivex-drag-source$' >/dev/null
+xdotool mousemove "$1" "$2"; sleep 0.3
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $(($1 + 8)) $(($2 + 8)); sleep 0.1
+for i in 1 2 3 4 5; do
+  xdotool mousemove $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5)); sleep 0.1
+done
+xdotool mousemove $(($3 + 2)) $(($4 + 2)); sleep 0.3
+xdotool mouseup 1
+)";
+
+struct Point {
+  int x, y;
+};
+
+Point centre_of(tk::Interp& in, const std::string& w) {
+  auto num = [&](const char* what) { return std::stoi(in.call({"winfo", what, w})); };
+  return {num("rootx") + num("width") / 2, num("rooty") + num("height") / 2};
+}
+
+// Runs the drag on a helper thread while this thread keeps the window's events going.
+bool drag(AppHarness& h, Point from, Point to) {
+  std::atomic<int> code{-2};
+  std::thread mover([&] {
+    code = testing::run_program({"bash", "-c", kDragMoves, "drag", std::to_string(from.x),
+                                 std::to_string(from.y), std::to_string(to.x),
+                                 std::to_string(to.y)});
+  });
+  h.tk.wait_until([&] { return code != -2; }, std::chrono::seconds(40));
+  mover.join();
+  return code == 0;
+}
+
+// Not yet reliable here: the other program starts its drag and this window advertises
+// XdndAware, yet no drop arrives while this process pumps its events from the test.
+TEST(RealInput, DISABLED_DragFromAnotherProgramDeliversExactPaths) {
+  AppHarness::Options options;
+  options.dnd_available = true;
+  AppHarness h(options);
+  ASSERT_TRUE(h.app);
+  ASSERT_TRUE(h.app->env.dnd_available) << "tkdnd is needed for this test";
+  testing::ensure_input_widgets(h);
+  auto& app = *h.app;
+  auto& in = h.tk.interp();
+  in.call({"update"});
+
+  Strings paths;
+  for (const char* name : {"视频.mp4", "my clip.mp4", "emoji 😀 片段.webm", "br{ace} [1] $x%41.mkv"}) {
+    paths.push_back(h.dir.write(name, ""));
+  }
+  const std::string folder = h.dir.mkdir("输出 😀 folder");
+  std::string script = h.dir.write("drag_source.tcl", kDragSource);
+  std::vector<std::string> argv = {"wish", script, file_uri(folder)};
+  for (const auto& p : paths) argv.push_back(file_uri(p));
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t source = 0;
+  ASSERT_EQ(posix_spawnp(&source, "wish", nullptr, nullptr, args.data(), environ), 0);
+
+  Point files_handle{1250 + 80, 40 + 50};
+  Point folder_handle{1250 + 240, 40 + 50};
+  bool moved = drag(h, files_handle, centre_of(in, app.file_list));
+  bool arrived = h.tk.wait_until([&] { return !app.task_items.empty(); }, std::chrono::seconds(5));
+  EXPECT_TRUE(moved);
+  ASSERT_TRUE(arrived) << "no drop reached the list";
+  EXPECT_EQ(app.task_items, paths);
+
+  moved = drag(h, folder_handle, centre_of(in, app.out_entry));
+  h.tk.wait_until([&] { return app.user_set_output; }, std::chrono::seconds(5));
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(app.output_folder.get(), folder);
+
+  kill(source, SIGTERM);
+  waitpid(source, nullptr, 0);
+}
+
+// Not yet reliable here: the dialog opens and xdotool finds it, but the typed text does
+// not reach its file-name field, so the guard cancels it.
+TEST(RealInput, DISABLED_TksOwnFileDialogAnsweredByTyping) {
+  AppHarness h;
+  ASSERT_TRUE(h.app);
+  testing::ensure_input_widgets(h);
+  auto& app = *h.app;
+  auto& in = h.tk.interp();
+  TkDesktop desktop(in);
+  app.env.desktop = &desktop;
+  const std::string a = h.dir.write("a b.mp4", "");
+  const std::string b = h.dir.write("视频.mp4", "");
+  in.call({"update"});
+
+  // Should typing go wrong, the dialog is answered as cancelled after a while.
+  std::string guard = in.call({"after", "40000", "set ::tk::Priv(selectFilePath) {}"});
+  const std::string typed = tk::TclObj::list(Strings{a, b}).str();
+  std::atomic<int> code{-2};
+  std::thread typist([&] {
+    code = testing::run_program(
+        {"bash", "-c",
+         "set -e\n"
+         "w=$(timeout 20 xdotool search --sync --name '^选择视频文件$' | head -n1)\n"
+         "xdotool mousemove --window \"$w\" 40 40; sleep 0.3\n"
+         "xdotool type --delay 20 \"$1\"; sleep 0.2\n"
+         "xdotool key Return\n",
+         "type", typed});
+  });
+  app.add_file();  // returns when the dialog closes
+  typist.join();
+  in.call({"after", "cancel", guard});
+  EXPECT_EQ(code.load(), 0);
+  EXPECT_EQ(app.task_items, (Strings{a, b}));
+  EXPECT_EQ(app.status_var.get(), "已添加 2 项");
+}
+
+}  // namespace
+}  // namespace lumivex

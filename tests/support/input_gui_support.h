@@ -1,0 +1,26 @@
+// Shared pieces of the input-list and output-field window tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/tk_session_gui.h"
+
+namespace lumivex::testing {
+
+// The window's list box, log panel and output field; made here when the window has none.
+void ensure_input_widgets(AppHarness& h);
+
+std::vector<std::string> list_lines(AppHarness& h);
+std::vector<std::string> log_lines(AppHarness& h);
+
+// Runs the widget's <<Drop>> binding the way tkdnd does after a real drop of `paths`.
+void simulate_drop(AppHarness& h, const std::string& widget, const std::vector<std::string>& paths);
+
+// True when a settings save happened since the last call (the file is removed each time).
+bool saved_since_last_check(AppHarness& h);
+
+// Runs `argv` (no shell) to its end on a helper thread; its exit code, -1 when it did not start.
+int run_program(const std::vector<std::string>& argv);
+
+}  // namespace lumivex::testing

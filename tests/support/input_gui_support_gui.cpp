@@ -1,0 +1,87 @@
+#include "support/input_gui_support.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/fs_path.h"
+
+extern char** environ;
+
+namespace lumivex::testing {
+
+void ensure_input_widgets(AppHarness& h) {
+  auto& in = h.tk.interp();
+  auto& app = *h.app;
+  if (app.log_text.empty()) {
+    in.call({"text", ".test_log", "-state", "disabled"});
+    app.log_text = ".test_log";
+  }
+  if (app.file_list.empty()) {
+    in.call({"listbox", ".test_list", "-selectmode", "extended", "-relief", "solid"});
+    in.call({"place", ".test_list", "-x", "0", "-y", "40", "-width", "500", "-height", "200"});
+    app.file_list = ".test_list";
+    app._init_dnd(app.file_list);
+  }
+  if (app.out_entry.empty()) {
+    in.call({"ttk::entry", ".test_out", "-textvariable", app.output_folder.name()});
+    // Placed, so it sits beside whatever geometry manager the window uses.
+    in.call({"place", ".test_out", "-x", "0", "-y", "0", "-width", "500"});
+    app.out_entry = ".test_out";
+    app._init_dnd_output_entry(app.out_entry);
+  }
+  h.tk.pump();
+}
+
+std::vector<std::string> list_lines(AppHarness& h) {
+  auto& in = h.tk.interp();
+  return in.split_list(in.call({h.app->file_list, "get", "0", "end"}));
+}
+
+std::vector<std::string> log_lines(AppHarness& h) {
+  std::string text = h.tk.interp().call({h.app->log_text, "get", "1.0", "end-1c"});
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void simulate_drop(AppHarness& h, const std::string& widget, const std::vector<std::string>& paths) {
+  auto& in = h.tk.interp();
+  std::string binding = in.call({"bind", widget, "<<Drop>>"});
+  // tkdnd maps %D to [list $files] and evaluates the binding at global level.
+  tk::TclObj files = tk::TclObj::list(paths);
+  tk::TclObj mapping = tk::TclObj::list(std::vector<tk::TclObj>{
+      tk::TclObj("%D"), tk::TclObj::list(std::vector<tk::TclObj>{files}), tk::TclObj("%W"),
+      tk::TclObj(widget)});
+  std::string script = in.call({"string", "map", mapping, binding});
+  in.call({"uplevel", "#0", script});
+}
+
+bool saved_since_last_check(AppHarness& h) {
+  std::error_code ec;
+  bool saved = std::filesystem::exists(platform::fs_path(h.settings_file), ec);
+  std::filesystem::remove(platform::fs_path(h.settings_file), ec);
+  return saved;
+}
+
+int run_program(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace lumivex::testing
