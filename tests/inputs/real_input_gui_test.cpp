@@ -88,8 +88,9 @@ bool drag(AppHarness& h, Point from, Point to) {
   return code == 0;
 }
 
-// Not yet reliable here: the other program starts its drag and this window advertises
-// XdndAware, yet no drop arrives while this process pumps its events from the test.
+// Not yet working: the other program starts its drag and this window answers the XDND
+// position messages, but tkdnd names the outer frame, not the list under the pointer, as
+// the target (winfo containing does name the list), so the drop is refused.
 TEST(RealInput, DISABLED_DragFromAnotherProgramDeliversExactPaths) {
   AppHarness::Options options;
   options.dnd_available = true;
