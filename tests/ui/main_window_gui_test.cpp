@@ -388,9 +388,12 @@ TEST(MainWindow, ScrollRegionFollowsATipShownOrHidden) {
 }
 
 TEST(MainWindow, ScreenshotOfTheWholeWindow) {
-  AppHarness h;
+  AppHarness::Options options;
+  options.dnd_available = true;  // as a user with tkdnd installed sees it
+  AppHarness h(options);
   ASSERT_TRUE(h.app);
   auto& in = h.tk.interp();
+  h.app->_add_paths({h.dir.write("素材/旅行 vlog.mp4", "x"), h.dir.write("素材/猫咪 片段.mov", "x")});
   in.call({"update"});
   const std::string shot = std::string(LUMIVEX_BINARY_DIR) + "/lumivex-window.png";
   std::filesystem::remove(shot);
