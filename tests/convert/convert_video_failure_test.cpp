@@ -1,0 +1,205 @@
+// Failures of one video, driven by a fake FFmpeg script: FFmpeg's message (or the fixed
+// text when it has none), later commands skipped, the palette removed, what the live
+// package keeps, and failures outside FFmpeg.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "convert/convert_video.h"
+#include "convert/ffmpeg_args.h"
+#include "convert/naming.h"
+#include "platform/fs_path.h"
+#include "platform/thread_id.h"
+#include "support/recording_reporter.h"
+#include "support/temp_dir.h"
+
+namespace lumivex {
+namespace {
+
+using testing::RecordingReporter;
+using testing::TempDir;
+
+// A stand-in for FFmpeg. It records which command it was (palette, gif, single, cover,
+// clip) in calls.log, then runs `body` with $role and $last (the output path) set.
+struct FakeFfmpeg {
+  TempDir dir;
+  std::string path;
+  std::string out;
+  std::string src;
+
+  explicit FakeFfmpeg(const std::string& body) {
+    path = dir.write("bin/ffmpeg",
+                     "#!/bin/sh\n"
+                     "for last; do :; done\n"
+                     "case \"$*\" in *palettegen*) role=palette;; *paletteuse*) role=gif;;\n"
+                     "  *-frames:v*) role=cover;; *-profile:v*) role=clip;; *) role=single;; esac\n"
+                     "printf '%s ' \"$role\" >> '" + dir.file("calls.log") + "'\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+    out = dir.mkdir("out");
+    src = dir.write("in/clip.mp4", "not really a video");
+  }
+  std::string calls() const {
+    return platform::path_exists(dir.file("calls.log")) ? testing::read_file(dir.file("calls.log"))
+                                                        : "";
+  }
+  VideoOutcome convert(const std::string& mode, RecordingReporter& reporter,
+                       const std::string& out_dir = "") {
+    VideoJob job{path, src, out_dir.empty() ? out : out_dir, mode, 160, 8, 0.0, 3.0, 32, 4, 9};
+    SystemProcessRunner runner;
+    FixedNameSource names(false, "32");
+    return convert_video(job, reporter, runner, names);
+  }
+  std::string palette() const {
+    return join_path(out, palette_file_name(platform::current_thread_id(), 4));
+  }
+};
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(platform::fs_path(dir)))
+    names.push_back(platform::utf8_of(e.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
+  struct Case {
+    std::string name;
+    std::string body;
+    std::string mode;
+    std::string error;  // empty: success
+    std::string calls;
+    std::vector<std::string> out_entries;
+  };
+  const std::string touch = ": > \"$last\"";
+  const std::vector<Case> cases = {
+      {"message on several lines", "printf '  boom\\nsecond line\\n\\n' >&2; exit 1", "GIF",
+       "boom\nsecond line", "palette ", {}},
+      {"nothing on stderr", "exit 1", "MP4短循环", "ffmpeg 执行失败", "single ", {}},
+      {"only white space", "printf ' \\n\\t\\343\\200\\200' >&2; exit 2", "WebM短循环",
+       "ffmpeg 执行失败", "single ", {}},
+      {"bytes that are not UTF-8", "printf 'bad \\377\\376 text \\344\\275 视频\\n' >&2; exit 1",
+       "WebP动图", "bad  text  视频", "single ", {}},
+      {"stdout is not the error", "echo lots of output; exit 1", "GIF", "ffmpeg 执行失败",
+       "palette ", {}},
+      {"pass 1 writes the palette, then fails",
+       touch + "; echo 'palette failed' >&2; exit 1", "GIF", "palette failed", "palette ", {}},
+      {"pass 2 fails after the palette",
+       touch + "; [ $role = gif ] && { echo 'render failed' >&2; exit 1; }; exit 0", "GIF",
+       "render failed", "palette gif ", {"clip.gif"}},
+      {"success that leaves no file", "exit 0", "GIF", "", "palette gif ", {}},
+      {"success", touch, "MP4短循环", "", "single ", {"clip.mp4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFfmpeg fake(c.body);
+    fake.dir.write("out/" + palette_file_name(platform::current_thread_id(), 4), "stale");
+    RecordingReporter reporter;
+    VideoOutcome outcome = fake.convert(c.mode, reporter);
+    EXPECT_EQ(outcome.ok, c.error.empty());
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(fake.calls(), c.calls);
+    EXPECT_EQ(entries(fake.out), c.out_entries) << "palette removed, nothing else written";
+    auto logs = reporter.logs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0], "[处理中] " + fake.src);
+    if (c.error.empty()) {
+      std::string name = c.mode == "GIF" ? "clip.gif" : "clip.mp4";
+      EXPECT_EQ(logs[1], "[成功] clip.mp4 -> " + fake.out + "/" + name + " (0.00 MB)");
+    } else {
+      EXPECT_EQ(logs[1], "[失败] " + fake.src + " -> " + c.error);
+    }
+  }
+}
+
+TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
+  struct Case {
+    std::string name;
+    std::string body;
+    std::string error_start;
+    std::string calls;
+    std::vector<std::string> package;
+  };
+  const std::vector<Case> cases = {
+      {"cover fails", "echo 'no cover' >&2; exit 1", "no cover", "cover ", {}},
+      {"clip fails", "[ $role = clip ] && { echo 'no clip' >&2; exit 1; }; : > \"$last\"",
+       "no clip", "cover clip ", {"封面.jpg"}},
+      {"note cannot be written",
+       ": > \"$last\"; [ $role = clip ] && mkdir \"$(dirname \"$last\")/发布建议.txt\"; exit 0",
+       "无法写入文件：", "cover clip ", {"动态视频.mov", "发布建议.txt", "封面.jpg"}},
+      {"success without files", "exit 0", "", "cover clip ", {"发布建议.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFfmpeg fake(c.body);
+    RecordingReporter reporter;
+    VideoOutcome outcome = fake.convert("抖音实况素材", reporter);
+    EXPECT_EQ(outcome.ok, c.error_start.empty());
+    EXPECT_EQ(outcome.error.rfind(c.error_start, 0), 0u) << outcome.error;
+    EXPECT_EQ(fake.calls(), c.calls);
+    std::string package = fake.out + "/clip_抖音实况素材";
+    ASSERT_TRUE(platform::is_directory(package));
+    EXPECT_EQ(entries(package), c.package);
+    if (!outcome.ok) EXPECT_EQ(reporter.logs().back(), "[失败] " + fake.src + " -> " + outcome.error);
+  }
+}
+
+TEST(ConvertVideoFailure, FailuresOutsideFfmpeg) {
+  FakeFfmpeg fake(": > \"$last\"");
+  struct Case {
+    std::string name;
+    std::string ffmpeg;
+    std::string mode;
+    std::string out_dir;
+    std::string error_start;
+  };
+  std::string file_as_folder = fake.dir.write("a file", "x");
+  const std::vector<Case> cases = {
+      {"program gone", fake.dir.file("bin/missing"), "GIF", fake.out,
+       "无法启动 ffmpeg：No such file or directory"},
+      {"package folder under a file", fake.path, "抖音实况素材", file_as_folder, "无法创建文件夹："},
+      {"mode without commands", fake.path, "gif", fake.out, "不支持的输出格式：gif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoJob job{c.ffmpeg, fake.src, c.out_dir, c.mode, 160, 8, std::nullopt, std::nullopt, 32, 0, 1};
+    SystemProcessRunner runner;
+    FixedNameSource names(true, "32");
+    RecordingReporter reporter;
+    VideoOutcome outcome = convert_video(job, reporter, runner, names);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error.rfind(c.error_start, 0), 0u) << outcome.error;
+    ASSERT_FALSE(reporter.logs().empty());
+    EXPECT_EQ(reporter.logs().back(), "[失败] " + fake.src + " -> " + outcome.error);
+  }
+  EXPECT_EQ(entries(fake.out), std::vector<std::string>{});
+}
+
+// A NameSource is asked once per video, at the moment the video is named.
+TEST(ConvertVideoFailure, NamesAreAskedWhenTheVideoStarts) {
+  struct CountingNames : NameSource {
+    int files = 0, folders = 0;
+    std::string output_name(const std::string&, int, int, std::optional<double>,
+                            std::optional<double>, const std::string&) override {
+      return "n" + std::to_string(++files) + ".gif";
+    }
+    std::string live_folder_name(const std::string&, int, int, std::optional<double>,
+                                 std::optional<double>) override {
+      return "pkg" + std::to_string(++folders);
+    }
+  } names;
+  FakeFfmpeg fake(": > \"$last\"");
+  SystemProcessRunner runner;
+  RecordingReporter reporter;
+  VideoJob job{fake.path, fake.src, fake.out, "GIF", 160, 8, 0.0, 3.0, 32, 0, 2};
+  ASSERT_TRUE(convert_video(job, reporter, runner, names).ok);
+  job.output_mode = "抖音实况素材";
+  ASSERT_TRUE(convert_video(job, reporter, runner, names).ok);
+  EXPECT_EQ(names.files, 1);
+  EXPECT_EQ(names.folders, 1);
+  EXPECT_EQ(entries(fake.out), (std::vector<std::string>{"n1.gif", "pkg1"}));
+}
+
+}  // namespace
+}  // namespace lumivex

@@ -1,0 +1,101 @@
+// The argument vectors of every output form, element by element, for the three kinds of
+// export range: a fixed first-seconds range, a custom start and duration, the whole video.
+#include "convert/ffmpeg_args.h"
+
+#include <gtest/gtest.h>
+
+namespace lumivex {
+namespace {
+
+TEST(SecondsText, ShortestRoundTripWithPoint) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.0, "2.0"},   {2.5, "2.5"},     {0.1, "0.1"},     {10.0, "10.0"}, {0.0, "0.0"},
+      {1e-05, "1e-05"}, {1.5e-05, "1.5e-05"}, {0.0001, "0.0001"}, {1e16, "1e+16"},
+      {1e15, "1000000000000000.0"}, {123.456, "123.456"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(seconds_text(value), text) << text;
+}
+
+const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y"};
+
+Argv concat(std::initializer_list<std::vector<std::string>> parts) {
+  Argv out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+struct RangeCase {
+  const char* name;
+  std::optional<double> start, duration;
+  std::vector<std::string> seek_limit;  // before "-i" in every command but the cover
+  std::vector<std::string> cover_seek;
+};
+
+const std::vector<RangeCase> kRanges = {
+    {"first 3 s", 0.0, 3.0, {"-t", "3.0"}, {"-ss", "0.10"}},
+    {"custom 2.5 + 4", 2.5, 4.0, {"-ss", "2.5", "-t", "4.0"}, {"-ss", "2.5"}},
+    {"whole video", std::nullopt, std::nullopt, {}, {"-ss", "0.10"}},
+    {"start, no limit", 1.0, std::nullopt, {"-ss", "1.0"}, {"-ss", "1.0"}},
+};
+
+TEST(FfmpegArgs, EveryFormForEveryRange) {
+  for (const RangeCase& r : kRanges) {
+    SCOPED_TRACE(r.name);
+    FfmpegInput in{"/bin/ff", "/in/a b.mp4", 480, 8, 96, r.start, r.duration};
+    Argv head = concat({kLead, r.seek_limit, {"-i", "/in/a b.mp4"}});
+    EXPECT_EQ(gif_palette_command(in, "/o/p.png"),
+              concat({head,
+                      {"-vf",
+                       "fps=8,scale=480:-1:flags=lanczos,palettegen=max_colors=96:stats_mode=diff",
+                       "/o/p.png"}}));
+    EXPECT_EQ(gif_render_command(in, "/o/p.png", "/o/x.gif"),
+              concat({head,
+                      {"-i", "/o/p.png", "-lavfi",
+                       "fps=8,scale=480:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=bayer:"
+                       "bayer_scale=3:diff_mode=rectangle",
+                       "/o/x.gif"}}));
+    EXPECT_EQ(webp_command(in, "/o/x.webp"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-1:flags=lanczos", "-an", "-loop", "0", "-c:v",
+                       "libwebp_anim", "-quality", "80", "/o/x.webp"}}));
+    EXPECT_EQ(mp4_command(in, "/o/x.mp4"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
+                       "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "23",
+                       "/o/x.mp4"}}));
+    EXPECT_EQ(webm_command(in, "/o/x.webm"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-1:flags=lanczos", "-an", "-c:v", "libvpx-vp9",
+                       "-b:v", "0", "-crf", "32", "/o/x.webm"}}));
+    EXPECT_EQ(live_cover_command(in, "/o/p/封面.jpg"),
+              concat({kLead, r.cover_seek,
+                      {"-i", "/in/a b.mp4", "-vf", "scale=480:-1:flags=lanczos", "-frames:v", "1",
+                       "-q:v", "2", "/o/p/封面.jpg"}}));
+    EXPECT_EQ(live_clip_command(in, "/o/p/动态视频.mov"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
+                       "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1", "-preset",
+                       "medium", "-movflags", "+faststart", "-crf", "18", "/o/p/动态视频.mov"}}));
+  }
+}
+
+TEST(FfmpegArgs, CommandListsByMode) {
+  FfmpegInput in{"/bin/ff", "/in/a.mp4", 320, 6, 32, 0.0, 2.0};
+  auto gif = file_form_commands("GIF", in, "/o/p.png", "/o/a.gif");
+  ASSERT_EQ(gif.size(), 2u);
+  EXPECT_EQ(gif[0], gif_palette_command(in, "/o/p.png"));
+  EXPECT_EQ(gif[1], gif_render_command(in, "/o/p.png", "/o/a.gif"));
+  EXPECT_EQ(file_form_commands("WebP动图", in, "p", "o"), std::vector<Argv>{webp_command(in, "o")});
+  EXPECT_EQ(file_form_commands("MP4短循环", in, "p", "o"), std::vector<Argv>{mp4_command(in, "o")});
+  EXPECT_EQ(file_form_commands("WebM短循环", in, "p", "o"), std::vector<Argv>{webm_command(in, "o")});
+  EXPECT_TRUE(file_form_commands("抖音实况素材", in, "p", "o").empty());
+  EXPECT_TRUE(file_form_commands("gif", in, "p", "o").empty());
+}
+
+TEST(FfmpegArgs, PaletteFileName) {
+  EXPECT_EQ(palette_file_name(12345, 0), "__palette_12345_0.png");
+  EXPECT_EQ(palette_file_name(18446744073709551615ull, 17), "__palette_18446744073709551615_17.png");
+}
+
+}  // namespace
+}  // namespace lumivex

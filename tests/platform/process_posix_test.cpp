@@ -1,0 +1,98 @@
+// The real child-process runner: arguments arrive verbatim without a shell, both streams
+// are captured in full, exit status and start failures are reported.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/process.h"
+#include "support/temp_dir.h"
+
+namespace lumivex {
+namespace {
+
+std::string script(const testing::TempDir& dir, const std::string& name, const std::string& body) {
+  std::string path = dir.write(name, "#!/bin/sh\n" + body);
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+TEST(SystemProcessRunner, ArgumentsArriveVerbatim) {
+  testing::TempDir dir;
+  // One argument per line on stdout, each framed so that empty ones show.
+  std::string echo = script(dir, "echo args", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done\n");
+  const std::vector<std::string> args = {
+      "a b", "", "[x] {y}", "$HOME", "\"q\" 'r'", ";rm -rf /", "`id`", "视频 片段😀.mp4",
+      "back\\slash\\", "*", "tab\there", "line\nbreak"};
+  std::vector<std::string> argv = {echo};
+  argv.insert(argv.end(), args.begin(), args.end());
+  SystemProcessRunner runner;
+  ProcessResult r = runner.run(argv);
+  ASSERT_TRUE(r.started()) << *r.start_error;
+  EXPECT_EQ(r.exit_code, 0);
+  std::string expected;
+  for (const auto& a : args) expected += "<" + a + ">\n";
+  EXPECT_EQ(r.std_out, expected);
+  EXPECT_EQ(r.std_err, "");
+}
+
+TEST(SystemProcessRunner, LargeInterleavedOutputOnBothStreamsWithoutDeadlock) {
+  testing::TempDir dir;
+  // 2 MiB to each stream, alternating in 64 KiB pieces, then a failure status.
+  std::string noisy = script(dir, "noisy",
+                             "i=0; while [ $i -lt 32 ]; do\n"
+                             "  head -c 65536 /dev/zero | tr '\\0' o\n"
+                             "  head -c 65536 /dev/zero | tr '\\0' e >&2\n"
+                             "  i=$((i+1)); done\nexit 3\n");
+  SystemProcessRunner runner;
+  ProcessResult r = runner.run({noisy});
+  ASSERT_TRUE(r.started());
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_FALSE(r.succeeded());
+  EXPECT_EQ(r.std_out, std::string(2u << 20, 'o'));
+  EXPECT_EQ(r.std_err, std::string(2u << 20, 'e'));
+}
+
+TEST(SystemProcessRunner, StatusesAndStartFailures) {
+  testing::TempDir dir;
+  SystemProcessRunner runner;
+  struct Case {
+    std::string body;
+    int exit_code;
+  };
+  const std::vector<Case> cases = {{"exit 0\n", 0}, {"exit 1\n", 1}, {"exit 255\n", 255},
+                                   {"kill -TERM $$\n", 128 + 15}};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ProcessResult r = runner.run({script(dir, "s" + std::to_string(i), cases[i].body)});
+    ASSERT_TRUE(r.started());
+    EXPECT_EQ(r.exit_code, cases[i].exit_code) << cases[i].body;
+    EXPECT_EQ(r.succeeded(), cases[i].exit_code == 0);
+  }
+  ProcessResult missing = runner.run({dir.file("no such program")});
+  ASSERT_FALSE(missing.started());
+  EXPECT_FALSE(missing.succeeded());
+  EXPECT_FALSE(missing.start_error->empty());
+  std::string not_executable = dir.write("plain", "exit 0\n");
+  EXPECT_FALSE(runner.run({not_executable}).started());
+  EXPECT_FALSE(runner.run({dir.path()}).started());  // a folder
+}
+
+TEST(SystemProcessRunner, ChildGetsNoOtherDescriptorsAndShellIsNotInvolved) {
+  testing::TempDir dir;
+  // The shell lists its own open descriptors: a file this process opened without
+  // close-on-exec must not be among them.
+  std::string fds = script(dir, "fds", "ls /proc/$$/fd | tr '\\n' ' '\n");
+  FILE* leak = std::fopen(dir.write("leak", "x").c_str(), "r");
+  ASSERT_NE(leak, nullptr);
+  std::string leaked = " " + std::to_string(fileno(leak)) + " ";
+  SystemProcessRunner runner;
+  ProcessResult r = runner.run({fds});
+  std::fclose(leak);
+  ASSERT_TRUE(r.succeeded());
+  std::string listed = " " + r.std_out;
+  for (const char* std_fd : {" 0 ", " 1 ", " 2 "}) EXPECT_NE(listed.find(std_fd), std::string::npos) << listed;
+  EXPECT_EQ(listed.find(leaked), std::string::npos) << listed << " holds" << leaked;
+  // A word that a shell would split or expand reaches the program as one name.
+  EXPECT_FALSE(runner.run({"true; false"}).started());
+}
+
+}  // namespace
+}  // namespace lumivex
