@@ -177,40 +177,50 @@ TEST(ConvertVideo, LivePackageHoldsCoverSilentClipAndNote) {
 }
 
 // A portrait phone video scaled to a width whose proportional height is odd: the H.264
-// forms round the height to an even number, the others keep it.
-TEST(ConvertVideo, PortraitPhoneVideoInEveryFormAtOddHeightWidths) {
+// forms round the height to an even number, the others keep it. Every form at 480; at 320
+// the two H.264 forms, which an odd height would break.
+TEST(ConvertVideo, PortraitPhoneVideoAtOddHeightWidths) {
   TempDir dir;
   std::string src = dir.file("phone.mp4");
   testing::make_video(src, "1080x1920", 0.5, false);
   struct Case {
     int width;
     int odd_height;  // width * 1920 / 1080, as FFmpeg rounds it
+    std::vector<std::string> modes;
+    std::vector<std::string> even, kept;  // results, relative to the output folder
   };
-  for (Case c : {Case{480, 853}, Case{320, 569}}) {
+  const std::vector<Case> cases = {
+      {480, 853, {"GIF", "WebP动图", "MP4短循环", "WebM短循环", "抖音实况素材"},
+       {"/phone.mp4", "/phone_抖音实况素材/动态视频.mov"},
+       {"/phone.gif", "/phone.webm", "/phone_抖音实况素材/封面.jpg"}},
+      {320, 569, {"MP4短循环", "抖音实况素材"},
+       {"/phone.mp4", "/phone_抖音实况素材/动态视频.mov"},
+       {"/phone_抖音实况素材/封面.jpg"}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     std::string out = dir.mkdir("out" + std::to_string(c.width));
-    for (const std::string mode :
-         {"GIF", "WebP动图", "MP4短循环", "WebM短循环", "抖音实况素材"}) {
+    for (const std::string& mode : c.modes) {
       SCOPED_TRACE(mode);
       RecordingReporter reporter;
       VideoOutcome outcome =
           convert(job_for(src, out, mode, c.width, 4, 0.0, 0.5), reporter, false);
       EXPECT_TRUE(outcome.ok) << outcome.error;
     }
-    for (const std::string h264 : {"/phone.mp4", "/phone_抖音实况素材/动态视频.mov"}) {
+    for (const std::string& h264 : c.even) {
       const auto* v = video_stream(probe(out + h264));
       ASSERT_NE(v, nullptr);
       EXPECT_EQ(v->width, c.width);
       EXPECT_EQ(v->height % 2, 0);
       EXPECT_LE(std::abs(v->height - c.odd_height), 1);
     }
-    for (const std::string kept : {"/phone.gif", "/phone.webm", "/phone_抖音实况素材/封面.jpg"}) {
+    for (const std::string& kept : c.kept) {
       const auto* v = video_stream(probe(out + kept));
       ASSERT_NE(v, nullptr);
       EXPECT_EQ(v->height, c.odd_height) << kept;
     }
-    EXPECT_EQ(testing::webp_info(out + "/phone.webp").height, c.odd_height);
   }
+  EXPECT_EQ(testing::webp_info(dir.file("out480/phone.webp")).height, 853);
 }
 
 TEST(ConvertVideo, RangesReachFfmpeg) {
