@@ -238,7 +238,12 @@ TEST(UniqueOutputPath, FilesAndFoldersOnDiskBothTakeTheName) {
   dir.mkdir("clip_抖音实况素材");
   EXPECT_EQ(unique_output_path(dir.path(), "clip.gif"), dir.file("clip_002.gif"));
   EXPECT_EQ(unique_output_path(dir.path(), "clip_抖音实况素材"), dir.file("clip_抖音实况素材_001"));
-  EXPECT_EQ(unique_output_path(dir.path() + "/", "clip.gif"), dir.file("clip_002.gif"));
+#ifdef _WIN32
+  const std::string with_separator = dir.path() + "\\";
+#else
+  const std::string with_separator = dir.path() + "/";
+#endif
+  EXPECT_EQ(unique_output_path(with_separator, "clip.gif"), dir.file("clip_002.gif"));
 }
 
 }  // namespace
