@@ -1,0 +1,187 @@
+// A 10-video run through the whole program (Start, worker, reports on the UI thread,
+// summary) against the same FFmpeg argument vectors run directly one after another, and
+// the longest stretch the UI thread spent on one event while the worker ran.
+//
+//   run_bench [rounds]     prints, per output form, the median of `rounds` (default 3)
+// Needs a display (scripts/with-display.sh) and /usr/bin/ffmpeg. Run it with nice.
+#include <sys/stat.h>
+#include <tcl.h>
+#include <tk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/process.h"
+#include "ui/desktop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+const std::string kFfmpeg = "/usr/bin/ffmpeg";
+
+class QuietDesktop : public lumivex::Desktop {
+ public:
+  void show_message(lumivex::BoxKind, const std::string& title, const std::string& text) override {
+    std::fprintf(stderr, "box %s: %s\n", title.c_str(), text.c_str());
+  }
+  std::vector<std::string> ask_open_files(const std::string&,
+                                          const std::vector<lumivex::FileFilter>&) override {
+    return {};
+  }
+  std::optional<std::string> ask_directory(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> open_folder(const std::string&) override { return std::nullopt; }
+};
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct ProgramRun {
+  double total_ms = 0;       // Start pressed until the summary ran
+  double start_ms = 0;       // the Start handler itself
+  double longest_event_ms = 0;  // longest single event on the UI thread while the worker ran
+};
+
+// Presses Start and services the event loop until the run has ended, timing every event
+// that did work.
+ProgramRun run_program(lumivex::GifConverterApp& app, const std::string& out_dir) {
+  ProgramRun r;
+  app.output_folder.set(out_dir);
+  auto t0 = Clock::now();
+  app.start();
+  r.start_ms = ms_since(t0);
+  auto idle = [&] {
+    return !app._run_active.load() &&
+           app.interp.call({app.btn_start, "cget", "-state"}) == "normal";
+  };
+  while (!idle()) {
+    auto t = Clock::now();
+    if (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT))
+      r.longest_event_ms = std::max(r.longest_event_ms, ms_since(t));
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
+  }
+  r.total_ms = ms_since(t0);
+  return r;
+}
+
+// Every argument vector a run gave FFmpeg, in order, from the recording stand-in below.
+std::vector<std::vector<std::string>> read_calls(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  std::vector<std::vector<std::string>> calls;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> argv;
+    size_t at = 0;
+    for (size_t nul; (nul = all.find('\0', at)) != std::string::npos; at = nul + 1)
+      argv.push_back(all.substr(at, nul - at));
+    argv[0] = kFfmpeg;
+    calls.push_back(argv);
+  }
+  return calls;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  Tcl_FindExecutable(argv[0]);
+  Tcl_Interp* raw = Tcl_CreateInterp();
+  if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
+    std::fprintf(stderr, "no display: %s\n", Tcl_GetStringResult(raw));
+    return 2;
+  }
+  lumivex::tk::Interp interp(raw);
+  char tmpl[] = "/tmp/lumivex-run-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const std::string dir = tmpl;
+
+  lumivex::SystemProcessRunner runner;
+  std::vector<std::string> videos;
+  for (int i = 0; i < 10; ++i) {
+    std::string path = dir + "/clip " + std::to_string(i) + ".mp4";
+    auto r = runner.run({kFfmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc2=size=640x360:rate=30:duration=3", "-c:v", "libx264", "-preset",
+                         "ultrafast", "-pix_fmt", "yuv420p", path});
+    if (!r.succeeded()) {
+      std::fprintf(stderr, "cannot make a test video: %s\n", r.std_err.c_str());
+      return 1;
+    }
+    videos.push_back(path);
+  }
+  // A stand-in that records its arguments, then runs the real FFmpeg.
+  const std::string calls_dir = dir + "/calls";
+  fs::create_directories(calls_dir);
+  const std::string recorder = dir + "/record-ffmpeg";
+  std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"" << calls_dir
+                          << "/$(date +%s%N)\"\nexec " << kFfmpeg << " \"$@\"\n";
+  chmod(recorder.c_str(), 0755);
+
+  QuietDesktop desktop;
+  lumivex::AppEnvironment env;
+  env.desktop = &desktop;
+  env.settings_file = dir + "/lumivex_settings.json";
+  env.find_ffmpeg = [] { return std::optional<std::string>(kFfmpeg); };
+  auto* app = new lumivex::GifConverterApp(interp, std::move(env));
+  while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
+  }
+  app->task_items = videos;
+
+  std::printf("10 videos of 640x360, 3 s; preset 标准 (480 px, 8 FPS, first 3 s); %d rounds\n",
+              rounds);
+  for (const std::string mode : {"GIF", "MP4短循环", "抖音实况素材"}) {
+    app->output_mode.set(mode);
+    app->_on_output_mode_change();
+    // The argument vectors of this form, recorded once.
+    fs::remove_all(calls_dir);
+    fs::create_directories(calls_dir);
+    app->ffmpeg_path = recorder;
+    run_program(*app, dir + "/record " + mode);
+    auto calls = read_calls(calls_dir);
+    app->ffmpeg_path = kFfmpeg;
+
+    std::vector<double> program_ms, direct_ms, longest_ms, start_ms;
+    for (int round = 0; round < rounds; ++round) {
+      auto t0 = Clock::now();
+      for (const auto& call : calls) {
+        if (mode == "抖音实况素材") fs::create_directories(fs::path(call.back()).parent_path());
+        runner.run(call);
+      }
+      direct_ms.push_back(ms_since(t0));
+      ProgramRun r = run_program(*app, dir + "/out " + mode + " " + std::to_string(round));
+      program_ms.push_back(r.total_ms);
+      longest_ms.push_back(r.longest_event_ms);
+      start_ms.push_back(r.start_ms);
+    }
+    double p = median(program_ms), d = median(direct_ms);
+    std::printf("%-14s %zu FFmpeg runs  program %8.1f ms  direct %8.1f ms  ratio %.3f  "
+                "Start handler %.2f ms  longest UI event during the run %.2f ms (max of rounds "
+                "%.2f)\n",
+                mode.c_str(), calls.size(), p, d, p / d, median(start_ms), median(longest_ms),
+                *std::max_element(longest_ms.begin(), longest_ms.end()));
+    std::fflush(stdout);
+  }
+  fs::remove_all(dir);
+  std::fflush(nullptr);
+  std::quick_exit(0);
+}
