@@ -2,7 +2,8 @@
 // summary) against the same FFmpeg argument vectors run directly one after another, and
 // the longest stretch the UI thread spent on one event while the worker ran.
 //
-//   run_bench [rounds]     prints, per output form, the median of `rounds` (default 3)
+//   run_bench [rounds [form]]   prints, per output form (or the one named), the median of
+//                               `rounds` (default 3); the two ways take turns going first
 // Needs a display (scripts/with-display.sh) and /usr/bin/ffmpeg. Run it with nice.
 #include <sys/stat.h>
 #include <tcl.h>
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
   std::printf("10 videos of 640x360, 3 s; preset 标准 (480 px, 8 FPS, first 3 s); %d rounds\n",
               rounds);
   for (const std::string mode : {"GIF", "MP4短循环", "抖音实况素材"}) {
+    if (argc > 2 && mode != argv[2]) continue;
     app->output_mode.set(mode);
     app->_on_output_mode_change();
     // The argument vectors of this form, recorded once.
@@ -161,17 +163,21 @@ int main(int argc, char** argv) {
     app->ffmpeg_path = kFfmpeg;
 
     std::vector<double> program_ms, direct_ms, longest_ms, start_ms;
-    for (int round = 0; round < rounds; ++round) {
+    auto direct = [&] {
       auto t0 = Clock::now();
       for (const auto& call : calls) {
         if (mode == "抖音实况素材") fs::create_directories(fs::path(call.back()).parent_path());
         runner.run(call);
       }
       direct_ms.push_back(ms_since(t0));
+    };
+    for (int round = 0; round < rounds; ++round) {
+      if (round % 2 == 0) direct();
       ProgramRun r = run_program(*app, dir + "/out " + mode + " " + std::to_string(round));
       program_ms.push_back(r.total_ms);
       longest_ms.push_back(r.longest_event_ms);
       start_ms.push_back(r.start_ms);
+      if (round % 2 == 1) direct();
     }
     double p = median(program_ms), d = median(direct_ms);
     std::printf("%-14s %zu FFmpeg runs  program %8.1f ms  direct %8.1f ms  ratio %.3f  "
