@@ -88,10 +88,7 @@ bool drag(AppHarness& h, Point from, Point to) {
   return code == 0;
 }
 
-// Not yet working: the other program starts its drag and this window answers the XDND
-// position messages, but tkdnd names the outer frame, not the list under the pointer, as
-// the target (winfo containing does name the list), so the drop is refused.
-TEST(RealInput, DISABLED_DragFromAnotherProgramDeliversExactPaths) {
+TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
   AppHarness::Options options;
   options.dnd_available = true;
   AppHarness h(options);
