@@ -70,7 +70,7 @@ GifConverterApp::~GifConverterApp() {
   // do: a worker still running then gets no answers from the closed dispatcher and is
   // waited for, so it never outlives the object it uses.
   dispatcher.close();
-  while (_run_active.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (_run_active.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 Reporter& GifConverterApp::ui_reporter() { return *reporter_; }

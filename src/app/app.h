@@ -127,8 +127,10 @@ class GifConverterApp {
   std::string master = ".";
   std::optional<std::string> ffmpeg_path;
   std::atomic<bool> stop_event{false};
-  // A run's detached worker is alive; only the destructor (tests) waits for it to end.
-  std::atomic<bool> _run_active{false};
+  // Detached workers still alive. A counter, not a flag: a finished run's worker may still
+  // be on its way out when the next Start launches another. Only the destructor (tests)
+  // waits for it to reach 0.
+  std::atomic<int> _run_active{0};
   bool user_set_output = false;
   std::vector<std::string> task_items;
   bool _placeholder_shown = false;

@@ -91,14 +91,14 @@ void GifConverterApp::start() {
     _append_log("[跳过] " + skipped[i].first + " -> " + skipped[i].second);
 
   // Detached: closing the window ends the process without waiting for the current video.
-  _run_active.store(true);
+  _run_active.fetch_add(1);
   try {
     std::thread(&GifConverterApp::_run_convert, this, std::move(videos), out_dir,
                 params.output_mode, params.width, params.fps, params.start_at,
                 params.duration_limit, params.gif_colors)
         .detach();
   } catch (const std::system_error& e) {
-    _run_active.store(false);
+    _run_active.fetch_sub(1);
     interp.try_call({btn_start, "configure", "-state", "normal"});
     interp.try_call({btn_stop, "configure", "-state", "disabled"});
     error(std::string("无法启动转换线程：") + e.what());
@@ -149,7 +149,7 @@ void GifConverterApp::_run_convert(std::vector<std::string> videos, std::string 
   dispatcher.post([this, total, processed, success_count, failed = std::move(failed)]() mutable {
     _on_finish(total, processed, success_count, std::move(failed));
   });
-  _run_active.store(false);  // the last touch of the application object
+  _run_active.fetch_sub(1);  // the last touch of the application object
 }
 
 void GifConverterApp::_on_finish(int total, int processed, int success_count,
