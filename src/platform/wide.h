@@ -7,5 +7,8 @@
 namespace lumivex::platform {
 std::wstring widen(const std::string& utf8);
 std::string narrow(const std::wstring& utf16);
+// The system's own text for a Windows error code (GetLastError), without the line end
+// FormatMessage puts after it.
+std::string windows_error_text(unsigned long code);
 }  // namespace lumivex::platform
 #endif

@@ -9,6 +9,7 @@
 #include "platform/fs_path.h"
 #include "platform/line_end.h"
 #include "settings/settings_json.h"
+#include "support/first_start_settings.h"
 #include "support/tk_session_gui.h"
 
 namespace lumivex {
@@ -19,21 +20,7 @@ using testing::read_file;
 
 // No file, or one that is refused, gives the defaults, and start-up writes them out.
 TEST(SettingsApp, StartUpWritesTheDefaultFileWhenNoneIsUsable) {
-  std::string expected =
-      "{\n"
-      "  \"output_mode\": \"抖音实况素材\",\n"
-      "  \"compression_mode\": \"标准\",\n"
-      "  \"gif_width\": \"480\",\n"
-      "  \"gif_fps\": \"8\",\n"
-      "  \"gif_colors\": \"96\",\n"
-      "  \"gif_duration_mode\": \"前3秒\",\n"
-      "  \"custom_start\": \"0\",\n"
-      "  \"custom_duration\": \"5\",\n"
-      "  \"open_folder_after\": false,\n"
-      "  \"include_params_in_name\": true,\n"
-      "  \"output_folder\": \"\",\n"
-      "  \"user_set_output\": false\n"
-      "}";
+  std::string expected = testing::kFirstStartSettings;
   if (std::string(platform::kLineEnd) != "\n") expected = settings_text(SettingsValues{});
   const std::vector<std::optional<std::string>> contents = {
       std::nullopt,

@@ -10,25 +10,11 @@
 
 #include "app/core/text.h"
 #include "settings/choices.h"
+#include "support/first_start_settings.h"
 
 namespace lumivex {
 namespace {
 
-const char* const kFirstStartFile =
-    "{\n"
-    "  \"output_mode\": \"抖音实况素材\",\n"
-    "  \"compression_mode\": \"标准\",\n"
-    "  \"gif_width\": \"480\",\n"
-    "  \"gif_fps\": \"8\",\n"
-    "  \"gif_colors\": \"96\",\n"
-    "  \"gif_duration_mode\": \"前3秒\",\n"
-    "  \"custom_start\": \"0\",\n"
-    "  \"custom_duration\": \"5\",\n"
-    "  \"open_folder_after\": false,\n"
-    "  \"include_params_in_name\": true,\n"
-    "  \"output_folder\": \"\",\n"
-    "  \"user_set_output\": false\n"
-    "}";
 
 std::string with_crlf(std::string text) {
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
@@ -37,12 +23,12 @@ std::string with_crlf(std::string text) {
 }
 
 TEST(SettingsText, DefaultsGiveTheFirstStartFile) {
-  EXPECT_EQ(settings_text(SettingsValues{}, "\n"), kFirstStartFile);
-  EXPECT_EQ(settings_text(SettingsValues{}, "\r\n"), with_crlf(kFirstStartFile));
+  EXPECT_EQ(settings_text(SettingsValues{}, "\n"), testing::kFirstStartSettings);
+  EXPECT_EQ(settings_text(SettingsValues{}, "\r\n"), with_crlf(testing::kFirstStartSettings));
 #ifdef _WIN32
-  EXPECT_EQ(settings_text(SettingsValues{}), with_crlf(kFirstStartFile));
+  EXPECT_EQ(settings_text(SettingsValues{}), with_crlf(testing::kFirstStartSettings));
 #else
-  EXPECT_EQ(settings_text(SettingsValues{}), kFirstStartFile);
+  EXPECT_EQ(settings_text(SettingsValues{}), testing::kFirstStartSettings);
 #endif
 }
 
