@@ -130,9 +130,8 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
   waitpid(source, nullptr, 0);
 }
 
-// Not yet reliable here: the dialog opens and xdotool finds it, but the typed text does
-// not reach its file-name field, so the guard cancels it.
-TEST(RealInput, DISABLED_TksOwnFileDialogAnsweredByTyping) {
+// The real dialog, answered as a user would: the file names typed into its field.
+TEST(RealInput, TksOwnFileDialogAnsweredByTyping) {
   AppHarness h;
   ASSERT_TRUE(h.app);
   testing::ensure_input_widgets(h);
@@ -146,6 +145,11 @@ TEST(RealInput, DISABLED_TksOwnFileDialogAnsweredByTyping) {
 
   // Should typing go wrong, the dialog is answered as cancelled after a while.
   std::string guard = in.call({"after", "40000", "set ::tk::Priv(selectFilePath) {}"});
+  // With no window manager nothing gives the new dialog the keyboard, as a click into it
+  // would on a desktop; the dialog's own focus (its file-name field) gets it here.
+  std::string focus = in.call(
+      {"after", "1500",
+       "catch {focus -force [focus -lastfor .__tk_filedialog]}"});
   const std::string typed = tk::TclObj::list(Strings{a, b}).str();
   std::atomic<int> code{-2};
   std::thread typist([&] {
@@ -153,7 +157,7 @@ TEST(RealInput, DISABLED_TksOwnFileDialogAnsweredByTyping) {
         {"bash", "-c",
          "set -e\n"
          "w=$(timeout 20 xdotool search --sync --name '^选择视频文件$' | head -n1)\n"
-         "xdotool mousemove --window \"$w\" 40 40; sleep 0.3\n"
+         "xdotool mousemove --window \"$w\" 40 40; sleep 2\n"
          "xdotool type --delay 20 \"$1\"; sleep 0.2\n"
          "xdotool key Return\n",
          "type", typed});
@@ -161,6 +165,7 @@ TEST(RealInput, DISABLED_TksOwnFileDialogAnsweredByTyping) {
   app.add_file();  // returns when the dialog closes
   typist.join();
   in.call({"after", "cancel", guard});
+  in.call({"after", "cancel", focus});
   EXPECT_EQ(code.load(), 0);
   EXPECT_EQ(app.task_items, (Strings{a, b}));
   EXPECT_EQ(app.status_var.get(), "已添加 2 项");
