@@ -12,24 +12,14 @@ namespace {
 using testing::AppHarness;
 using testing::log_lines;
 using testing::saved_since_last_check;
-
-std::unique_ptr<AppHarness> start(bool dnd) {
-  AppHarness::Options options;
-  options.dnd_available = dnd;
-  auto h = std::make_unique<AppHarness>(options);
-  if (h->app) {
-    testing::ensure_input_widgets(*h);
-    saved_since_last_check(*h);
-  }
-  return h;
-}
+using testing::start_input_app;
 
 bool is_folder(const std::string& path) {
   return std::filesystem::is_directory(platform::fs_path(path));
 }
 
 TEST(OutputField, FollowsTheListUntilAFolderIsPicked) {
-  auto hp = start(false);
+  auto hp = start_input_app(false);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -69,7 +59,7 @@ TEST(OutputField, FollowsTheListUntilAFolderIsPicked) {
 }
 
 TEST(OutputField, DropsTakeTheFirstExistingFolderOrAFilesFolder) {
-  auto hp = start(true);
+  auto hp = start_input_app(true);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -100,7 +90,7 @@ TEST(OutputField, DropsTakeTheFirstExistingFolderOrAFilesFolder) {
 }
 
 TEST(OutputField, OpeningCreatesTheFolderAndReportsFailures) {
-  auto hp = start(false);
+  auto hp = start_input_app(false);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;

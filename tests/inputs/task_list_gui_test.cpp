@@ -13,25 +13,15 @@ using testing::AppHarness;
 using testing::list_lines;
 using testing::log_lines;
 using testing::saved_since_last_check;
+using testing::start_input_app;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kNoDnd = "(未安装 tkdnd，拖放暂不可用。请使用上方按钮添加)";
 constexpr const char* kDropHere = "将视频文件或文件夹拖入此处…";
 constexpr const char* kDropFailed = "(当前环境不支持拖放，使用按钮添加)";
 
-std::unique_ptr<AppHarness> start(bool dnd) {
-  AppHarness::Options options;
-  options.dnd_available = dnd;
-  auto h = std::make_unique<AppHarness>(options);
-  if (h->app) {
-    testing::ensure_input_widgets(*h);
-    saved_since_last_check(*h);
-  }
-  return h;
-}
-
 TEST(TaskList, PlaceholderStatesAndDialogs) {
-  auto hp = start(false);
+  auto hp = start_input_app(false);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -91,7 +81,7 @@ TEST(TaskList, PlaceholderStatesAndDialogs) {
 }
 
 TEST(TaskList, AddingCleansSkipsAndCountsOnlyNewPaths) {
-  auto hp = start(false);
+  auto hp = start_input_app(false);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -123,7 +113,7 @@ TEST(TaskList, AddingCleansSkipsAndCountsOnlyNewPaths) {
 }
 
 TEST(TaskList, RemovingGoesFromTheHighestLineAndClearingAlwaysLogs) {
-  auto hp = start(false);
+  auto hp = start_input_app(false);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -167,7 +157,7 @@ TEST(TaskList, RemovingGoesFromTheHighestLineAndClearingAlwaysLogs) {
 }
 
 TEST(TaskList, DropsThroughTheTkdndBinding) {
-  auto hp = start(true);
+  auto hp = start_input_app(true);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;
@@ -209,7 +199,7 @@ TEST(TaskList, DropsThroughTheTkdndBinding) {
 }
 
 TEST(TaskList, FailedRegistrationShowsItsPlaceholderAndIsTriedAgain) {
-  auto hp = start(true);
+  auto hp = start_input_app(true);
   auto& h = *hp;
   ASSERT_TRUE(h.app);
   auto& app = *h.app;

@@ -1,6 +1,7 @@
 // Shared pieces of the input-list and output-field window tests.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ void simulate_drop(AppHarness& h, const std::string& widget, const std::vector<s
 
 // True when a settings save happened since the last call (the file is removed each time).
 bool saved_since_last_check(AppHarness& h);
+
+// The application with the input widgets in place and the save check reset.
+std::unique_ptr<AppHarness> start_input_app(bool dnd);
 
 // Runs `argv` (no shell) to its end on a helper thread; its exit code, -1 when it did not start.
 int run_program(const std::vector<std::string>& argv);

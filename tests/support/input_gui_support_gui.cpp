@@ -84,4 +84,15 @@ int run_program(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::unique_ptr<AppHarness> start_input_app(bool dnd) {
+  AppHarness::Options options;
+  options.dnd_available = dnd;
+  auto h = std::make_unique<AppHarness>(options);
+  if (h->app) {
+    ensure_input_widgets(*h);
+    saved_since_last_check(*h);
+  }
+  return h;
+}
+
 }  // namespace lumivex::testing
