@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/core/text.h"
+#include "convert/naming.h"
 
 namespace lumivex {
 
@@ -26,16 +27,6 @@ std::string ascii_digits(std::string_view text) {
       out.append(text.substr(at, pos - at));
   }
   return out;
-}
-
-// The last component of a path as the platform writes it (both slashes on Windows).
-std::string last_component(const std::string& path) {
-#ifdef _WIN32
-  size_t cut = path.find_last_of("/\\");
-#else
-  size_t cut = path.rfind('/');
-#endif
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
