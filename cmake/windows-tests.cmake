@@ -11,3 +11,8 @@ add_dependencies(core_tests stand_in_ffmpeg)
 add_test(NAME windows_smoke
          COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/smoke-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_smoke PROPERTIES LABELS windows RESOURCE_LOCK display)
+
+# Drags files and a folder from an X program onto the list and the output field.
+add_test(NAME windows_drop
+         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/drop-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_drop PROPERTIES LABELS windows RESOURCE_LOCK display)

@@ -6,18 +6,10 @@
 #   usage: smoke-test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test-lib.sh"
 
 dest="$work/便携 版/Lumivex"
-cmake --install "$build" --prefix "$dest" >/dev/null
+install_portable "$build" "$dest"
 for f in Lumivex.exe tcl86.dll tk86.dll lib/tcl8.6/init.tcl lib/tk8.6/tk.tcl; do
   [ -f "$dest/$f" ] || fail "portable folder lacks $f"
 done
@@ -25,25 +17,11 @@ done
 [ -z "$(ls -A "$dest/ffmpeg/bin")" ] || fail "ffmpeg/bin is not empty"
 [ ! -e "$dest/lumivex_settings.json" ] || fail "settings file present before the first start"
 
-LC_ALL=C.UTF-8 "$here/wine-run.sh" "$dest/Lumivex.exe" >"$work/out.log" 2>&1 &
-pid=$!
-
-# Bounded waits, not timing checks: a program that never shows a window fails here.
-win=$(timeout 180 xdotool search --sync --name '^Lumivex ' | head -n1) ||
-  fail "no window titled 'Lumivex …' appeared; program output: $(cat "$work/out.log")"
+start_program "$dest/Lumivex.exe"
 title=$(xdotool getwindowname "$win")
 echo "window: $title"
 case "$title" in "Lumivex "?*) ;; *) fail "unexpected title '$title'" ;; esac
-
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" --clearmodifiers alt+F4
-for _ in $(seq 1 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after the window was closed"
-wait "$pid" || fail "the program ended with status $?"
-pid=
+close_program
 
 settings="$dest/lumivex_settings.json"
 [ -s "$settings" ] || fail "no settings file beside the program"

@@ -1,6 +1,7 @@
 #include "ui/dnd.h"
 
 #include "inputs/input_text.h"
+#include "ui/native_drop.h"
 
 namespace lumivex {
 
@@ -51,7 +52,8 @@ bool load_tkdnd(tk::Interp& interp) noexcept {
   try {
     interp.call({"package", "require", "tkdnd"});
   } catch (...) {
-    return false;
+    // Without the extension, Windows still takes file drops through the shell.
+    return install_native_file_drops(interp);
   }
   // tkdnd turns each %XX escape of a dropped file:// URI into the character of that code,
   // so the UTF-8 bytes of 视频.mp4 arrive as six Latin-1 characters. Its decoder is

@@ -5,8 +5,9 @@
 
 namespace lumivex {
 
-// Loads tkdnd into `interp` and makes its file-drop type usable. Any failure means the
-// program runs without drag and drop; nothing is reported.
+// Loads tkdnd into `interp` and makes its file-drop type usable; where tkdnd is missing,
+// the platform's own file drops stand in for it when there are any (ui/native_drop.h). Any
+// failure means the program runs without drag and drop; nothing is reported.
 bool load_tkdnd(tk::Interp& interp) noexcept;
 
 }  // namespace lumivex
