@@ -44,6 +44,10 @@ void GifConverterApp::_build_ui() {
   // The entries of an open list look like the list's own text.
   in.call({"option", "add", "*TCombobox*Listbox.font",
            in.call_obj({"ttk::style", "lookup", "TCombobox", "-font"}), "widgetDefault"});
+  // The input list and the log are given their fonts when made; naming them here as well
+  // keeps Tk from opening its default fonts first, only to drop them.
+  in.call({"option", "add", "*Listbox.font", fonts.ui(10), "widgetDefault"});
+  in.call({"option", "add", "*Text.font", fonts.log(), "widgetDefault"});
 
   // Outer frame: left 5 parts, right 3 parts of the extra width; row 0 takes all extra height.
   const std::string root = ".root";
