@@ -16,3 +16,8 @@ set_tests_properties(windows_smoke PROPERTIES LABELS windows RESOURCE_LOCK displ
 add_test(NAME windows_drop
          COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/drop-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_drop PROPERTIES LABELS windows RESOURCE_LOCK display)
+
+# A whole run from the window: a drop, 开始转换, the stand-in as ffmpeg.exe.
+add_test(NAME windows_run
+         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/run-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_run PROPERTIES LABELS windows RESOURCE_LOCK display)

@@ -40,3 +40,60 @@ close_program() {
   wait "$pid" || fail "the program ended with status $?"
   pid=
 }
+
+# file:// URIs with every byte outside the unreserved set escaped.
+uri() {
+  local LC_ALL=C s=$1 out= c i
+  for ((i = 0; i < ${#s}; i++)); do
+    c=${s:i:1}
+    case "$c" in
+      [A-Za-z0-9/._~-]) out+=$c ;;
+      *) out+=$(printf '%%%02X' "'$c") ;;
+    esac
+  done
+  echo "file://$out"
+}
+
+# start_drag_source FIRST REST...: a second program (wish with tkdnd) that offers files for
+# dragging, as a file manager would. Dragging from `drag_files` offers REST..., from
+# `drag_first` only FIRST (points of the screen).
+drag_files=(1330 90)
+drag_first=(1490 90)
+start_drag_source() {
+  cat >"$work/source.tcl" <<'TCL'
+package require tkdnd
+wm title . lumivex-drag-source
+wm geometry . 320x100+1250+40
+label .files -text files -background yellow
+label .first -text first -background orange
+pack .files .first -side left -fill both -expand 1
+tkdnd::drag_source register .files DND_Files
+tkdnd::drag_source register .first DND_Files
+bind .files <<DragInitCmd>> {list copy DND_Files [lrange $::argv 1 end]}
+bind .first <<DragInitCmd>> {list copy DND_Files [lrange $::argv 0 0]}
+TCL
+  local uris=() f
+  for f in "$@"; do uris+=("$(uri "$f")"); done
+  wish "$work/source.tcl" "${uris[@]}" >/dev/null 2>&1 &
+  helpers+=($!)
+  timeout 30 xdotool search --sync --name '^lumivex-drag-source$' >/dev/null ||
+    fail "the drag source did not start (wish with tkdnd)"
+}
+
+# drag X0 Y0 X1 Y1: press, move in steps, release.
+drag() {
+  xdotool mousemove "$1" "$2"; sleep 0.3
+  xdotool mousedown 1; sleep 0.2
+  xdotool mousemove $(($1 + 8)) $(($2 + 8)); sleep 0.1
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5)); sleep 0.1
+  done
+  xdotool mousemove $(($3 + 2)) $(($4 + 2)); sleep 0.3
+  xdotool mouseup 1; sleep 1
+}
+
+# window_point DX DY: a point of the program's window, from its top left corner.
+window_point() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  echo $((X + $1)) $((Y + $2))
+}

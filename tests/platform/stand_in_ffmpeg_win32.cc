@@ -4,6 +4,9 @@
 //   noise         writes 2 MiB to each of stdout and stderr in alternating 64 KiB pieces,
 //                 then ends with status 3
 //   console       prints "console" when it has a console window, "none" otherwise
+//   -hide_banner -loglevel error ...
+//                 a conversion as the program asks for one: writes a few bytes to the last
+//                 argument, the output file, and ends with status 0
 //   (anything)    prints every argument as <arg> on a line of its own, in UTF-8, twice: as the
 //                 C runtime split the command line and as CommandLineToArgvW splits it
 #include <windows.h>
@@ -49,6 +52,15 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc == 2 && std::wcscmp(argv[1], L"console") == 0) {
     write(out, GetConsoleWindow() ? "console\n" : "none\n");
+    return 0;
+  }
+  if (argc > 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&
+      std::wcscmp(argv[2], L"-loglevel") == 0 && std::wcscmp(argv[3], L"error") == 0) {
+    HANDLE file = CreateFileW(argv[argc - 1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    write(file, "stand-in output\n");
+    CloseHandle(file);
     return 0;
   }
   std::string text = "crt\n";
