@@ -16,6 +16,10 @@ done
 [ -d "$dest/ffmpeg/bin" ] || fail "portable folder lacks ffmpeg/bin"
 [ -z "$(ls -A "$dest/ffmpeg/bin")" ] || fail "ffmpeg/bin is not empty"
 [ ! -e "$dest/lumivex_settings.json" ] || fail "settings file present before the first start"
+# Its manifest: the themed look (common controls 6), sharp text on scaled screens, long names.
+for want in Microsoft.Windows.Common-Controls 'dpiAware>true' 'longPathAware>true'; do
+  grep -aq "$want" "$dest/Lumivex.exe" || fail "Lumivex.exe carries no manifest with $want"
+done
 
 start_program "$dest/Lumivex.exe"
 title=$(xdotool getwindowname "$win")
