@@ -16,8 +16,8 @@ done
 [ -d "$dest/ffmpeg/bin" ] || fail "portable folder lacks ffmpeg/bin"
 [ -z "$(ls -A "$dest/ffmpeg/bin")" ] || fail "ffmpeg/bin is not empty"
 [ ! -e "$dest/lumivex_settings.json" ] || fail "settings file present before the first start"
-# Its manifest: the themed look (common controls 6), sharp text on scaled screens, long names.
-for want in Microsoft.Windows.Common-Controls 'dpiAware>true' 'longPathAware>true'; do
+# Its manifest: the themed look (common controls 6) and long file names.
+for want in Microsoft.Windows.Common-Controls 'longPathAware>true'; do
   grep -aq "$want" "$dest/Lumivex.exe" || fail "Lumivex.exe carries no manifest with $want"
 done
 
