@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "support/input_gui_support.h"
+#include "platform/fs_path.h"
 #include "support/temp_dir.h"
 #include "ui/tk_desktop.h"
 
@@ -169,6 +171,52 @@ TEST(RealInput, TksOwnFileDialogAnsweredByTyping) {
   EXPECT_EQ(code.load(), 0);
   EXPECT_EQ(app.task_items, (Strings{a, b}));
   EXPECT_EQ(app.status_var.get(), "已添加 2 项");
+}
+
+// Camera files often end in capitals (CLIP.MP4, GOPR0001.MOV). Tk's own dialog matches its
+// filter with Tcl's glob, which minds letter case; the video filter must still show them.
+TEST(RealInput, TksOwnFileDialogShowsVideosInAnyLetterCase) {
+  AppHarness h;
+  ASSERT_TRUE(h.app);
+  testing::ensure_input_widgets(h);
+  auto& app = *h.app;
+  auto& in = h.tk.interp();
+  if (in.call({"tk", "windowingsystem"}) != "x11") GTEST_SKIP() << "Tk's own dialog is the X11 one";
+  TkDesktop desktop(in);
+  app.env.desktop = &desktop;
+  for (const char* name : {"CLIP.MP4", "GOPR0001.MOV", "mixed.Mp4", "plain.mkv", "Notes.TXT"})
+    h.dir.write(name, "");
+  // With no starting folder the dialog opens in the working folder.
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(platform::fs_path(h.dir.path()));
+
+  // Once the dialog has listed the folder, note what it shows and answer it as cancelled.
+  const std::string icons = ".__tk_filedialog.contents.icons";
+  Strings shown;
+  std::string caption;
+  int polls = 0;
+  in.create_command("::lumivex_test_read_dialog", [&](const tk::Interp::Args&) {
+    auto count = in.try_call({icons, "index", "end"});
+    if ((!count || *count == "0") && ++polls < 400) {
+      in.call({"after", "50", "::lumivex_test_read_dialog"});
+      return std::string();
+    }
+    for (int i = 0; count && i < std::stoi(*count); ++i)
+      shown.push_back(in.call({icons, "get", std::to_string(i)}));
+    caption = in.try_call({".__tk_filedialog.contents.f2.menu", "cget", "-text"}).value_or("");
+    in.call({"set", "::tk::Priv(selectFilePath)", ""});
+    return std::string();
+  });
+  in.call({"after", "100", "::lumivex_test_read_dialog"});
+  app.add_file();
+  std::filesystem::current_path(previous);
+
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Strings{"CLIP.MP4", "GOPR0001.MOV", "mixed.Mp4", "plain.mkv"}));
+  // The filter's caption reads as the program gave it.
+  EXPECT_EQ(caption.rfind("视频文件 (*.mp4,*.avi,*.mov,", 0), 0u) << caption;
+  EXPECT_EQ(caption.find('['), std::string::npos) << caption;
+  EXPECT_TRUE(app.task_items.empty());
 }
 
 }  // namespace
