@@ -113,13 +113,20 @@ void GifConverterApp::remove_selected() {
       indices.clear();
     }
   }
+  // Highest line first, so that removing lines does not shift those still to come. Lines
+  // that are neighbours go in one delete: after each delete Tk's list box may measure every
+  // line left, so deleting a long selection line by line would freeze the window.
   std::sort(indices.rbegin(), indices.rend());
-  for (long index : indices) {
-    if (index < 0 || static_cast<size_t>(index) >= task_items.size()) continue;  // placeholder
-    std::string path = task_items[static_cast<size_t>(index)];
-    task_items.erase(task_items.begin() + index);
-    interp.try_call({file_list, "delete", std::to_string(index)});
-    _append_log("[移除] " + path);
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  for (size_t i = 0; i < indices.size();) {
+    const long last = indices[i++];
+    if (last < 0 || static_cast<size_t>(last) >= task_items.size()) continue;  // placeholder
+    long first = last;
+    while (i < indices.size() && indices[i] == first - 1 && first > 0) first = indices[i++];
+    for (long index = last; index >= first; --index)
+      _append_log("[移除] " + task_items[static_cast<size_t>(index)]);
+    task_items.erase(task_items.begin() + first, task_items.begin() + last + 1);
+    interp.try_call({file_list, "delete", std::to_string(first), std::to_string(last)});
   }
   if (task_items.empty() && interp.try_call({file_list, "size"}).value_or("") == "0") {
     _placeholder_shown = false;

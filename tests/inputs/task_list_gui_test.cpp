@@ -2,6 +2,7 @@
 // removing, clearing, and where each of them saves the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/input_gui_support.h"
@@ -154,6 +155,44 @@ TEST(TaskList, RemovingGoesFromTheHighestLineAndClearingAlwaysLogs) {
   EXPECT_TRUE(app.task_items.empty());
   EXPECT_EQ(list_lines(h), Strings{kNoDnd});
   EXPECT_EQ(app.output_folder.get(), "");
+}
+
+// Neighbouring selected lines leave together; the log still names them from the highest
+// line down, and the lines left keep their order.
+TEST(TaskList, RemovingRunsOfSelectedLines) {
+  auto hp = start_input_app(false);
+  auto& h = *hp;
+  ASSERT_TRUE(h.app);
+  auto& app = *h.app;
+  auto& in = h.tk.interp();
+  Strings files;
+  for (int i = 0; i < 9; ++i) files.push_back(h.dir.write("v/f" + std::to_string(i) + ".mp4", ""));
+  struct Row {
+    std::vector<int> selected;
+    std::vector<int> left;
+  };
+  const std::vector<Row> rows = {
+      {{0, 1, 2, 4, 6, 7}, {3, 5, 8}},
+      {{8, 7, 0}, {1, 2, 3, 4, 5, 6}},
+      {{3, 4, 5}, {0, 1, 2, 6, 7, 8}},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8}, {}},
+  };
+  for (const auto& r : rows) {
+    app.clear_list();
+    app._add_paths(files);
+    size_t logged = log_lines(h).size();
+    for (int i : r.selected) in.call({app.file_list, "selection", "set", std::to_string(i)});
+    app.remove_selected();
+    Strings left, removed_log;
+    for (int i : r.left) left.push_back(files[static_cast<size_t>(i)]);
+    std::vector<int> down = r.selected;
+    std::sort(down.rbegin(), down.rend());
+    for (int i : down) removed_log.push_back("[移除] " + files[static_cast<size_t>(i)]);
+    Strings lines = log_lines(h);
+    EXPECT_EQ(Strings(lines.begin() + static_cast<long>(logged), lines.end()), removed_log);
+    EXPECT_EQ(app.task_items, left);
+    EXPECT_EQ(list_lines(h), left.empty() ? Strings{kNoDnd} : left);
+  }
 }
 
 TEST(TaskList, DropsThroughTheTkdndBinding) {
