@@ -3,7 +3,7 @@
 # file manager: an X drag-and-drop source (wish with tkdnd) drags file URIs, wine hands them
 # to the program as the shell's dropped files. Files dropped on the list give the derived
 # output folder; a folder dropped on the output field becomes the chosen one. Both are read
-# back from the settings file the program writes when it is closed.
+# back from the settings file, which the program saves after each drop.
 #   usage: drop-test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,25 +18,20 @@ touch "$videos/片段 a.mp4" "$videos/b \$x;%41.mp4"
 
 start_drag_source "$folder" "$videos/片段 a.mp4" "$videos/b \$x;%41.mp4"
 
-# The settings file's value for KEY, as written (JSON escapes kept).
-setting() { grep -o "\"$1\": [^,]*" "$dest/lumivex_settings.json" | sed "s/^\"$1\": //" | tr -d '\r'; }
-# The Windows name wine gives a path of this machine, JSON-escaped as the file writes it.
-windows_json() { printf '"Z:%s"' "$(sed 's|/|\\\\|g' <<<"$1")"; }
-
+settings="$dest/lumivex_settings.json"
 start_program "$dest/Lumivex.exe"
-drag "${drag_files[@]}" $(window_point 320 300)   # the videos onto the list
-close_program
-got=$(setting output_folder)
+
 want=$(windows_json "$videos/动图输出")
-[ "$got" = "$want" ] || fail "after dropping on the list the output folder is $got, expected $want"
-[ "$(setting user_set_output)" = false ] || fail "a drop on the list marked the folder as chosen"
-echo "drop on the list: output folder $got"
+drop_until "$settings" output_folder "$want" "${drag_files[@]}" 320 300 ||
+  fail "after dropping on the list the output folder is $(setting "$settings" output_folder), expected $want"
+[ "$(setting "$settings" user_set_output)" = false ] || fail "a drop on the list marked the folder as chosen"
+echo "drop on the list: output folder $want"
 
-start_program "$dest/Lumivex.exe"
-drag "${drag_first[@]}" $(window_point 823 82)   # the folder onto the output field
-close_program
-got=$(setting output_folder)
 want=$(windows_json "$folder")
-[ "$got" = "$want" ] || fail "after dropping on the output field it is $got, expected $want"
-[ "$(setting user_set_output)" = true ] || fail "a drop on the output field did not mark it as chosen"
-echo "drop on the output field: output folder $got"
+drop_until "$settings" output_folder "$want" "${drag_first[@]}" 823 82 ||
+  fail "after dropping on the output field it is $(setting "$settings" output_folder), expected $want"
+[ "$(setting "$settings" user_set_output)" = true ] || fail "a drop on the output field did not mark it as chosen"
+echo "drop on the output field: output folder $want"
+
+close_program
+[ "$(setting "$settings" output_folder)" = "$want" ] || fail "closing lost the dropped folder"

@@ -19,7 +19,8 @@ touch "$videos/片段 a;\$b.mp4"
 start_drag_source "$videos" "$videos/片段 a;\$b.mp4"
 
 start_program "$dest/Lumivex.exe"
-drag "${drag_files[@]}" $(window_point 320 300)
+drop_until "$dest/lumivex_settings.json" output_folder "$(windows_json "$videos/动图输出")" \
+  "${drag_files[@]}" 320 300 || fail "the video dropped on the list did not arrive"
 xdotool windowsize "$win" 1060 1000
 
 # The new layout can take a while under wine, and until it is there the click lands on empty

@@ -19,12 +19,27 @@ install_portable() {
   cmake --install "$1" --prefix "$2" >/dev/null
 }
 
-# start_program EXE: starts it and waits for its window; sets `pid` and `win` (the window's
-# id). Bounded waits, not timing checks: a program that never shows a window fails here.
+# visible_window NAME_PATTERN SECONDS: prints the first shown window whose name matches,
+# waiting for it. xdotool fails outright when a window it looks at goes away meanwhile (wine
+# makes and drops windows while starting), so each look is simply tried again.
+visible_window() {
+  local found= i
+  for ((i = 0; i < $2 * 10; i++)); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_program EXE: starts it and waits for its window to be shown; sets `pid` and `win`
+# (the window's id). The window is titled before it is built and shown once it is complete,
+# so waiting for it to be visible means the program is ready for input. Bounded waits, not
+# timing checks: a program that never shows a window fails here.
 start_program() {
   LC_ALL=C.UTF-8 "$here/wine-run.sh" "$1" >"$work/out.log" 2>&1 &
   pid=$!
-  win=$(timeout 180 xdotool search --sync --name '^Lumivex ' | head -n1) ||
+  win=$(visible_window '^Lumivex ' 180) ||
     fail "no window titled 'Lumivex …' appeared; program output: $(cat "$work/out.log")"
 }
 
@@ -54,46 +69,52 @@ uri() {
   echo "file://$out"
 }
 
-# start_drag_source FIRST REST...: a second program (wish with tkdnd) that offers files for
-# dragging, as a file manager would. Dragging from `drag_files` offers REST..., from
-# `drag_first` only FIRST (points of the screen).
+# start_drag_source FIRST REST...: a second program that offers files for dragging, as a
+# file manager would. Dragging from `drag_files` offers REST..., from `drag_first` only FIRST
+# (points of the screen).
+support=$here/../../tests/support
 drag_files=(1330 90)
 drag_first=(1490 90)
 start_drag_source() {
-  cat >"$work/source.tcl" <<'TCL'
-package require tkdnd
-wm title . lumivex-drag-source
-wm geometry . 320x100+1250+40
-label .files -text files -background yellow
-label .first -text first -background orange
-pack .files .first -side left -fill both -expand 1
-tkdnd::drag_source register .files DND_Files
-tkdnd::drag_source register .first DND_Files
-bind .files <<DragInitCmd>> {list copy DND_Files [lrange $::argv 1 end]}
-bind .first <<DragInitCmd>> {list copy DND_Files [lrange $::argv 0 0]}
-TCL
   local uris=() f
   for f in "$@"; do uris+=("$(uri "$f")"); done
-  wish "$work/source.tcl" "${uris[@]}" >/dev/null 2>&1 &
+  wish "$support/drag_source.tcl" "${uris[@]}" >/dev/null 2>&1 &
   helpers+=($!)
-  timeout 30 xdotool search --sync --name '^lumivex-drag-source$' >/dev/null ||
+  visible_window '^lumivex-drag-source$' 30 >/dev/null ||
     fail "the drag source did not start (wish with tkdnd)"
 }
 
-# drag X0 Y0 X1 Y1: press, move in steps, release.
+# drag X0 Y0 X1 Y1: press, move in steps, release; then a moment for the drop to arrive.
 drag() {
-  xdotool mousemove "$1" "$2"; sleep 0.3
-  xdotool mousedown 1; sleep 0.2
-  xdotool mousemove $(($1 + 8)) $(($2 + 8)); sleep 0.1
-  for i in 1 2 3 4 5; do
-    xdotool mousemove $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5)); sleep 0.1
-  done
-  xdotool mousemove $(($3 + 2)) $(($4 + 2)); sleep 0.3
-  xdotool mouseup 1; sleep 1
+  bash "$support/xdnd_drag.sh" "$@"
+  sleep 1
 }
 
 # window_point DX DY: a point of the program's window, from its top left corner.
 window_point() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
   echo $((X + $1)) $((Y + $2))
+}
+
+# setting FILE KEY: the settings file's value for KEY, as written (JSON escapes kept).
+setting() { grep -o "\"$2\": [^,]*" "$1" 2>/dev/null | sed "s/^\"$2\": //" | tr -d '\r'; }
+
+# windows_json PATH: the Windows name wine gives a path of this machine, JSON-escaped as the
+# settings file writes it.
+windows_json() { printf '"Z:%s"' "$(sed 's|/|\\\\|g' <<<"$1")"; }
+
+# drop_until SETTINGS KEY VALUE FROM_X FROM_Y TO_DX TO_DY: drags from a point of the screen
+# onto a point of the program's window until the settings file, which the program saves after
+# each drop, says KEY is VALUE. Under load wine may answer the drag too late and the source
+# then cancels it; a user would simply drag again, and so does this (three times at most).
+drop_until() {
+  local attempt i
+  for attempt in 1 2 3; do
+    drag "$4" "$5" $(window_point "$6" "$7")
+    for ((i = 0; i < 50; i++)); do
+      [ "$(setting "$1" "$2")" = "$3" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
 }

@@ -39,34 +39,8 @@ std::string file_uri(const std::string& path) {
   return out;
 }
 
-// A second program that offers files for dragging: the left half of its window drags the
-// file URIs given after the first argument, the right half drags the first one.
-constexpr const char* kDragSource = R"(package require tkdnd
-wm title . lumivex-drag-source
-wm geometry . 320x100+1250+40
-label .files -text files -background yellow
-label .folder -text folder -background orange
-pack .files .folder -side left -fill both -expand 1
-set ::folder [lindex $argv 0]
-set ::files [lrange $argv 1 end]
-tkdnd::drag_source register .files DND_Files
-tkdnd::drag_source register .folder DND_Files
-bind .files <<DragInitCmd>> {list copy DND_Files $::files}
-bind .folder <<DragInitCmd>> {list copy DND_Files [list $::folder]}
-)";
-
-// Presses at (x0, y0), moves in steps to (x1, y1) and releases: an XDND drag.
-constexpr const char* kDragMoves = R"(set -e
-timeout 20 xdotool search --sync --name '^lumivex-drag-source$' >/dev/null
-xdotool mousemove "$1" "$2"; sleep 0.3
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove $(($1 + 8)) $(($2 + 8)); sleep 0.1
-for i in 1 2 3 4 5; do
-  xdotool mousemove $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5)); sleep 0.1
-done
-xdotool mousemove $(($3 + 2)) $(($4 + 2)); sleep 0.3
-xdotool mouseup 1
-)";
+// The drag source program and the mouse moves of a drag, shared with the Windows build's tests.
+const std::string kSupportDir = LUMIVEX_TEST_SUPPORT_DIR;
 
 struct Point {
   int x, y;
@@ -81,7 +55,7 @@ Point centre_of(tk::Interp& in, const std::string& w) {
 bool drag(AppHarness& h, Point from, Point to) {
   std::atomic<int> code{-2};
   std::thread mover([&] {
-    code = testing::run_program({"bash", "-c", kDragMoves, "drag", std::to_string(from.x),
+    code = testing::run_program({"bash", kSupportDir + "/xdnd_drag.sh", std::to_string(from.x),
                                  std::to_string(from.y), std::to_string(to.x),
                                  std::to_string(to.y)});
   });
@@ -106,7 +80,7 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
     paths.push_back(h.dir.write(name, ""));
   }
   const std::string folder = h.dir.mkdir("输出 😀 folder");
-  std::string script = h.dir.write("drag_source.tcl", kDragSource);
+  std::string script = kSupportDir + "/drag_source.tcl";
   std::vector<std::string> argv = {"wish", script, file_uri(folder)};
   for (const auto& p : paths) argv.push_back(file_uri(p));
   std::vector<char*> args;
@@ -114,6 +88,10 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
   args.push_back(nullptr);
   pid_t source = 0;
   ASSERT_EQ(posix_spawnp(&source, "wish", nullptr, nullptr, args.data(), environ), 0);
+  ASSERT_EQ(testing::run_program({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
+                                  "--name", "^lumivex-drag-source$"}),
+            0)
+      << "the drag source did not start";
 
   Point files_handle{1250 + 80, 40 + 50};
   Point folder_handle{1250 + 240, 40 + 50};
