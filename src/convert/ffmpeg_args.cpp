@@ -46,19 +46,23 @@ Argv& append(Argv& argv, std::initializer_list<std::string> more) {
 
 }  // namespace
 
+// FFmpeg's picture writer and reader take "%d", "%03d" and "%%" in a path for frame numbers,
+// so a folder or a video named "100%d" or "my%20dog" would send the palette, the cover and a
+// WebP elsewhere: "-update 1" (writing), "-pattern_type none" (reading) and naming the WebP
+// container make FFmpeg take the path as it is.
 Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf",
                        base_filter(in.fps, in.width) +
                            ",palettegen=max_colors=" + std::to_string(in.gif_colors) +
                            ":stats_mode=diff",
-                       palette_path});
+                       "-update", "1", palette_path});
 }
 
 Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
                         const std::string& output_path) {
   Argv argv = leading(in);
-  return append(argv, {"-i", palette_path, "-lavfi",
+  return append(argv, {"-f", "image2", "-pattern_type", "none", "-i", palette_path, "-lavfi",
                        base_filter(in.fps, in.width) +
                            "[x];[x][1:v]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle",
                        output_path});
@@ -67,7 +71,7 @@ Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
 Argv webp_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-loop", "0", "-c:v",
-                       "libwebp_anim", "-quality", "80", output_path});
+                       "libwebp_anim", "-quality", "80", "-f", "webp", output_path});
 }
 
 Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
@@ -89,7 +93,7 @@ Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
   argv.push_back(in.start_at && *in.start_at > 0 ? seconds_text(*in.start_at) : "0.10");
   return append(argv, {"-i", in.input, "-vf",
                        "scale=" + std::to_string(in.width) + ":-1:flags=lanczos", "-frames:v",
-                       "1", "-q:v", "2", cover_path});
+                       "1", "-q:v", "2", "-update", "1", cover_path});
 }
 
 Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path) {

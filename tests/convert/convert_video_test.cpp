@@ -252,7 +252,8 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
 
 TEST(ConvertVideo, HostileSourceNamesArriveWholeAndNameTheOutput) {
   TempDir dir;
-  std::string out = dir.mkdir("out dir [x] {y} $z");
+  // "%d" and "%%" are what FFmpeg's picture writer and reader take for frame numbers.
+  std::string out = dir.mkdir("out dir [x] {y} $z 100%d");
   struct Case {
     std::string source;
     std::string mode;
@@ -266,6 +267,7 @@ TEST(ConvertVideo, HostileSourceNamesArriveWholeAndNameTheOutput) {
       {" \t .mp4", "WebP动图", "未命名.webp"},
       {"a b [1] {x} $HOME ;'q' 视频 😀.mkv", "抖音实况素材",
        "a b [1] {x} $HOME ;'q' 视频 😀_抖音实况素材"},
+      {"my%20dog 100%% %03d.mov", "抖音实况素材", "my%20dog 100%% %03d_抖音实况素材"},
   };
   std::string sample = dir.file("sample.mp4");
   testing::make_video(sample, "64x48", 0.5, false);

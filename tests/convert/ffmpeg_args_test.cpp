@@ -47,17 +47,17 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
               concat({head,
                       {"-vf",
                        "fps=8,scale=480:-1:flags=lanczos,palettegen=max_colors=96:stats_mode=diff",
-                       "/o/p.png"}}));
+                       "-update", "1", "/o/p.png"}}));
     EXPECT_EQ(gif_render_command(in, "/o/p.png", "/o/x.gif"),
               concat({head,
-                      {"-i", "/o/p.png", "-lavfi",
+                      {"-f", "image2", "-pattern_type", "none", "-i", "/o/p.png", "-lavfi",
                        "fps=8,scale=480:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=bayer:"
                        "bayer_scale=3:diff_mode=rectangle",
                        "/o/x.gif"}}));
     EXPECT_EQ(webp_command(in, "/o/x.webp"),
               concat({head,
                       {"-vf", "fps=8,scale=480:-1:flags=lanczos", "-an", "-loop", "0", "-c:v",
-                       "libwebp_anim", "-quality", "80", "/o/x.webp"}}));
+                       "libwebp_anim", "-quality", "80", "-f", "webp", "/o/x.webp"}}));
     EXPECT_EQ(mp4_command(in, "/o/x.mp4"),
               concat({head,
                       {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
@@ -70,7 +70,7 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
     EXPECT_EQ(live_cover_command(in, "/o/p/封面.jpg"),
               concat({kLead, r.cover_seek,
                       {"-i", "/in/a b.mp4", "-vf", "scale=480:-1:flags=lanczos", "-frames:v", "1",
-                       "-q:v", "2", "/o/p/封面.jpg"}}));
+                       "-q:v", "2", "-update", "1", "/o/p/封面.jpg"}}));
     EXPECT_EQ(live_clip_command(in, "/o/p/动态视频.mov"),
               concat({head,
                       {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
