@@ -94,6 +94,9 @@ class GifConverterApp {
                     std::optional<double> duration_limit, int gif_colors);
   void _on_finish(int total, int processed, int success_count,
                   std::vector<std::pair<std::string, std::string>> failed);
+  // The program is ending with a run in progress: the current video is abandoned and its
+  // FFmpeg ended rather than left working unseen. Call after the dispatcher is closed.
+  void _end_run_at_exit();
 
   // --- Main window ---------------------------------------------------------------------
   void _build_ui();

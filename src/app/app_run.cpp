@@ -1,4 +1,5 @@
 // The conversion run: checks at Start, the worker, Stop, the end-of-run summary.
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -177,6 +178,16 @@ void GifConverterApp::_on_finish(int total, int processed, int success_count,
       env.desktop->open_folder(folder);  // best effort: a failure is not reported
   }
   _save_settings();
+}
+
+void GifConverterApp::_end_run_at_exit() {
+  stop_event.store(true);
+  platform::end_child_processes();
+  // The worker sees its FFmpeg fail, removes the palette file and leaves the loop; no new
+  // FFmpeg starts. It is given a moment for that, not waited for without end.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (_run_active.load() > 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 }  // namespace lumivex

@@ -39,6 +39,11 @@ class SystemProcessRunner : public ProcessRunner {
 // The process-creation flags every child gets: CREATE_NO_WINDOW on Windows, 0 elsewhere.
 unsigned long creationflags();
 
+// For the program's exit: ends every child that a SystemProcessRunner is waiting for, and
+// from then on refuses to start new ones, so that no FFmpeg goes on working unseen after
+// the window has gone. Each runner waiting for an ended child returns a failed result.
+void end_child_processes();
+
 }  // namespace lumivex::platform
 
 namespace lumivex {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <mutex>
+#include <set>
 
 #include "platform/process.h"
 
@@ -38,6 +40,19 @@ class Fd {
 };
 
 std::string system_message(int err) { return ::strerror(err); }
+
+// The children being waited for. A pid leaves the set before it is reaped, so a pid in the
+// set always names our own child (running, or a zombie), never a reused number.
+struct Children {
+  std::mutex mutex;
+  std::set<pid_t> running;
+  bool ending = false;
+};
+
+Children& children() {
+  static Children* c = new Children;  // never destroyed: workers may outlive static teardown
+  return *c;
+}
 
 bool make_pipe(Fd& read_end, Fd& write_end) {
   int fds[2];
@@ -116,7 +131,13 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
 
   pid_t pid = -1;
-  int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  int rc = 0;
+  {
+    std::lock_guard lock(children().mutex);
+    rc = children().ending ? ECANCELED
+                           : ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    if (rc == 0) children().running.insert(pid);
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
@@ -128,6 +149,15 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   err_write.reset();
   drain(out_read, err_read, result.std_out, result.std_err);
 
+  // Wait for the end without reaping, so that end_child_processes can never signal a pid
+  // that has been handed to another process meanwhile.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  {
+    std::lock_guard lock(children().mutex);
+    children().running.erase(pid);
+  }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -140,6 +170,12 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   else if (WIFSIGNALED(status))
     result.exit_code = 128 + WTERMSIG(status);
   return result;
+}
+
+void end_child_processes() {
+  std::lock_guard lock(children().mutex);
+  children().ending = true;
+  for (pid_t pid : children().running) ::kill(pid, SIGKILL);
 }
 
 }  // namespace lumivex::platform

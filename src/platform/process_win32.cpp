@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/command_line.h"
@@ -13,6 +15,18 @@ unsigned long creationflags() { return CREATE_NO_WINDOW; }
 namespace {
 
 std::string system_message(DWORD code) { return windows_error_text(code); }
+
+// The children being waited for, by their process handles (valid until we close them).
+struct Children {
+  std::mutex mutex;
+  std::set<HANDLE> running;
+  bool ending = false;
+};
+
+Children& children() {
+  static Children* c = new Children;  // never destroyed: workers may outlive static teardown
+  return *c;
+}
 
 class Handle {
  public:
@@ -96,11 +110,19 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   // CreateProcessW may write into the command line, so it gets its own buffer.
   std::wstring command_line = widen(windows_command_line(argv));
   PROCESS_INFORMATION pi{};
-  BOOL ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                           creationflags() | EXTENDED_STARTUPINFO_PRESENT |
-                               CREATE_UNICODE_ENVIRONMENT,
-                           nullptr, nullptr, &info.StartupInfo, &pi);
-  DWORD start_error = ok ? 0 : GetLastError();
+  BOOL ok = FALSE;
+  DWORD start_error = ERROR_CANCELLED;
+  {
+    std::lock_guard lock(children().mutex);
+    if (!children().ending) {
+      ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                          creationflags() | EXTENDED_STARTUPINFO_PRESENT |
+                              CREATE_UNICODE_ENVIRONMENT,
+                          nullptr, nullptr, &info.StartupInfo, &pi);
+      start_error = ok ? 0 : GetLastError();
+      if (ok) children().running.insert(pi.hProcess);
+    }
+  }
   DeleteProcThreadAttributeList(attrs);
   if (!ok) {
     result.start_error = system_message(start_error);
@@ -121,7 +143,17 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   WaitForSingleObject(process.get(), INFINITE);
   DWORD code = 0;
   result.exit_code = GetExitCodeProcess(process.get(), &code) ? static_cast<int>(code) : -1;
+  {
+    std::lock_guard lock(children().mutex);
+    children().running.erase(process.get());  // before the handle closes
+  }
   return result;
+}
+
+void end_child_processes() {
+  std::lock_guard lock(children().mutex);
+  children().ending = true;
+  for (HANDLE process : children().running) TerminateProcess(process, 1);
 }
 
 }  // namespace lumivex::platform

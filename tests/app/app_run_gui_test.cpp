@@ -2,6 +2,7 @@
 // lists, Start and Stop pressed, the real FFmpeg (or a fake one for failures and for
 // holding a video in progress), then the log, the status, the progress and the outputs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "inputs/input_scan.h"
+#include "platform/fs_path.h"
 #include "platform/process.h"
 #include "settings/choices.h"
 #include "support/tk_session_gui.h"
@@ -457,48 +459,65 @@ TEST(RunWindow, EveryRefusalOfStartIsOneBoxAndNothingElse) {
 }
 
 // The program's own ending: the window closes during a run, main quick-exits. Done in a
-// child process so that this test process survives it.
+// child process so that this test process survives it. The FFmpeg at work is ended with
+// the program (not left working unseen), and a GIF's palette file goes with it.
 TEST(RunWindow, ClosingDuringARunEndsTheProcessWithSettingsSaved) {
-  TempDir media;
-  GatedFfmpeg fake(media);
-  std::string settings = media.file("lumivex_settings.json");
-  std::string video = media.write("v1.mp4", "x");
-  std::string out = media.file("out");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    testing::TkSession tk;
-    if (!tk.ok()) std::_Exit(10);
-    testing::FakeDesktop desktop;
-    desktop.file_answers.push_back({video});
-    AppEnvironment env;
-    env.desktop = &desktop;
-    env.settings_file = settings;
-    std::string ffmpeg = fake.path;
-    env.find_ffmpeg = [ffmpeg] { return std::optional<std::string>(ffmpeg); };
-    auto* app = new GifConverterApp(tk.interp(), env);
-    app->output_folder.set(out);
-    app->add_file();
-    app->output_mode.set("WebM短循环");
-    tk.interp().call({app->btn_start, "invoke"});
-    if (!tk.wait_until([&] { return fake.started("v1.mp4"); }, std::chrono::minutes(1)))
-      std::_Exit(11);
-    app->_on_close();          // what the window's close button runs
-    tk.pump();
-    app->dispatcher.close();   // then what main does after the event loop
-    std::fflush(nullptr);
-    std::quick_exit(0);
+  for (const std::string mode : {"WebM短循环", "GIF"}) {
+    SCOPED_TRACE(mode);
+    TempDir media;
+    // Writes its output (the palette, in a GIF's first pass) and its pid, then holds.
+    std::string gates = media.mkdir("gates");
+    std::string fake = write_fake(media, ": > \"$last\"\n"
+                                         "echo $$ > \"" + gates + "/pid\"\n"
+                                         "echo > \"" + gates + "/started_$name\"\n"
+                                         "while [ ! -e \"" + gates + "/go\" ]; do sleep 0.01; done");
+    std::string settings = media.file("lumivex_settings.json");
+    std::string video = media.write("v1.mp4", "x");
+    std::string video2 = media.write("v2.mp4", "x");
+    std::string out = media.file("out");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      testing::TkSession tk;
+      if (!tk.ok()) std::_Exit(10);
+      testing::FakeDesktop desktop;
+      desktop.file_answers.push_back({video, video2});
+      AppEnvironment env;
+      env.desktop = &desktop;
+      env.settings_file = settings;
+      env.find_ffmpeg = [fake] { return std::optional<std::string>(fake); };
+      auto* app = new GifConverterApp(tk.interp(), env);
+      app->add_file();
+      app->output_folder.set(out);  // typed over the folder derived from the inputs
+      app->output_mode.set(mode);
+      tk.interp().call({app->btn_start, "invoke"});
+      if (!tk.wait_until([&] { return platform::path_exists(gates + "/started_v1.mp4"); },
+                         std::chrono::minutes(1)))
+        std::_Exit(11);
+      app->_on_close();          // what the window's close button runs
+      tk.pump();
+      app->dispatcher.close();   // then what main does after the event loop
+      app->_end_run_at_exit();
+      std::fflush(nullptr);
+      std::quick_exit(0);
+    }
+    int status = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("the program ended %.3f s after it was started, its video still held\n", seconds);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    pid_t fake_pid = std::stoi(testing::read_file(gates + "/pid"));
+    bool fake_alive = ::kill(fake_pid, 0) == 0;
+    EXPECT_FALSE(fake_alive) << "FFmpeg still working after the program ended";
+    EXPECT_FALSE(platform::path_exists(gates + "/started_v2.mp4"));
+    std::ofstream(gates + "/go").put('\n');  // a survivor is let go before the folder goes
+    for (const std::string& name : entries(out))
+      EXPECT_NE(name.rfind("__palette_", 0), 0u) << "palette file left behind: " << name;
+    std::string saved = testing::read_file(settings);
+    EXPECT_NE(saved.find("\"output_mode\": \"" + mode + "\""), std::string::npos) << saved;
   }
-  int status = 0;
-  auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("the program ended %.3f s after it was started, its video still held\n", seconds);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_FALSE(fake.started("v2.mp4"));
-  std::string saved = testing::read_file(settings);
-  EXPECT_NE(saved.find("\"output_mode\": \"WebM短循环\""), std::string::npos) << saved;
 }
 
 }  // namespace
