@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -72,10 +71,14 @@ ProgramRun run_program(lumivex::GifConverterApp& app, const std::string& out_dir
   };
   while (!idle()) {
     auto t = Clock::now();
-    if (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT))
+    if (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
       r.longest_event_ms = std::max(r.longest_event_ms, ms_since(t));
-    else
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    // Sleep until an event is ready, as the program's own event loop does; waking up
+    // every few hundred microseconds instead would take CPU from FFmpeg.
+    Tcl_Time limit{0, 20000};
+    Tcl_WaitForEvent(&limit);
   }
   while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
   }
