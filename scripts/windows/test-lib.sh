@@ -97,7 +97,7 @@ window_point() {
 }
 
 # setting FILE KEY: the settings file's value for KEY, as written (JSON escapes kept).
-setting() { grep -o "\"$2\": [^,]*" "$1" 2>/dev/null | sed "s/^\"$2\": //" | tr -d '\r'; }
+setting() { { tr -d '\r' <"$1"; } 2>/dev/null | sed -n "s/^  \"$2\": \(.*\)\$/\1/p" | sed 's/,$//'; }
 
 # windows_json PATH: the Windows name wine gives a path of this machine, JSON-escaped as the
 # settings file writes it.
