@@ -20,31 +20,16 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_support.h"
 #include "platform/process.h"
-#include "ui/desktop.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using lumivex::bench::Clock;
+using lumivex::bench::ms_since;
+using lumivex::bench::QuietDesktop;
 namespace fs = std::filesystem;
 const std::string kFfmpeg = "/usr/bin/ffmpeg";
-
-class QuietDesktop : public lumivex::Desktop {
- public:
-  void show_message(lumivex::BoxKind, const std::string& title, const std::string& text) override {
-    std::fprintf(stderr, "box %s: %s\n", title.c_str(), text.c_str());
-  }
-  std::vector<std::string> ask_open_files(const std::string&,
-                                          const std::vector<lumivex::FileFilter>&) override {
-    return {};
-  }
-  std::optional<std::string> ask_directory(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> open_folder(const std::string&) override { return std::nullopt; }
-};
-
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

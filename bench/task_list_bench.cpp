@@ -16,26 +16,13 @@
 #include <vector>
 
 #include "app/app.h"
-#include "ui/desktop.h"
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class QuietDesktop : public lumivex::Desktop {
- public:
-  void show_message(lumivex::BoxKind, const std::string&, const std::string&) override {}
-  std::vector<std::string> ask_open_files(const std::string&,
-                                          const std::vector<lumivex::FileFilter>&) override {
-    return {};
-  }
-  std::optional<std::string> ask_directory(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> open_folder(const std::string&) override { return std::nullopt; }
-};
-
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using lumivex::bench::Clock;
+using lumivex::bench::ms_since;
+using lumivex::bench::QuietDesktop;
 
 // Selects the lines for which `pick(i)` holds, removes them and returns the milliseconds.
 template <class Pick>
