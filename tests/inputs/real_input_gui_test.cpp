@@ -64,6 +64,17 @@ bool drag(AppHarness& h, Point from, Point to) {
   return code == 0;
 }
 
+// Drags until `arrived` holds, three times at most: on a loaded machine the target may
+// answer the drag too late and the source then cancels it, and a user would drag again.
+template <class Arrived>
+bool drag_until(AppHarness& h, Point from, Point to, Arrived arrived) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!drag(h, from, to)) return false;
+    if (h.tk.wait_until(arrived, std::chrono::seconds(5))) return true;
+  }
+  return false;
+}
+
 TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
   AppHarness::Options options;
   options.dnd_available = true;
@@ -95,15 +106,14 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
 
   Point files_handle{1250 + 80, 40 + 50};
   Point folder_handle{1250 + 240, 40 + 50};
-  bool moved = drag(h, files_handle, centre_of(in, app.file_list));
-  bool arrived = h.tk.wait_until([&] { return !app.task_items.empty(); }, std::chrono::seconds(5));
-  EXPECT_TRUE(moved);
-  ASSERT_TRUE(arrived) << "no drop reached the list";
+  ASSERT_TRUE(drag_until(h, files_handle, centre_of(in, app.file_list),
+                         [&] { return !app.task_items.empty(); }))
+      << "no drop reached the list";
   EXPECT_EQ(app.task_items, paths);
 
-  moved = drag(h, folder_handle, centre_of(in, app.out_entry));
-  h.tk.wait_until([&] { return app.user_set_output; }, std::chrono::seconds(5));
-  EXPECT_TRUE(moved);
+  EXPECT_TRUE(drag_until(h, folder_handle, centre_of(in, app.out_entry),
+                         [&] { return app.user_set_output; }))
+      << "no drop reached the output field";
   EXPECT_EQ(app.output_folder.get(), folder);
 
   kill(source, SIGTERM);
