@@ -1,6 +1,7 @@
 #include "convert/naming.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/core/number_text.h"
 #include "app/core/text.h"
@@ -169,8 +170,19 @@ std::string unique_output_path(const std::string& folder, const std::string& fil
   }
 }
 
+namespace {
+
+// Anything at the name takes it, a symbolic link too, even one that leads nowhere: FFmpeg
+// would write through it to wherever it points.
+bool name_taken(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(platform::fs_path(path), ec));
+}
+
+}  // namespace
+
 std::string unique_output_path(const std::string& folder, const std::string& file_name) {
-  return unique_output_path(folder, file_name, kNativeFlavour, platform::path_exists);
+  return unique_output_path(folder, file_name, kNativeFlavour, name_taken);
 }
 
 }  // namespace lumivex
