@@ -94,16 +94,11 @@ std::vector<std::vector<std::string>> read_calls(const std::string& dir) {
 
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  Tcl_FindExecutable(argv[0]);
-  Tcl_Interp* raw = Tcl_CreateInterp();
-  if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
-    std::fprintf(stderr, "no display: %s\n", Tcl_GetStringResult(raw));
-    return 2;
-  }
+  Tcl_Interp* raw = lumivex::bench::start_tk(argv[0]);
+  if (!raw) return 2;
   lumivex::tk::Interp interp(raw);
-  char tmpl[] = "/tmp/lumivex-run-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string dir = tmpl;
+  const std::string dir = lumivex::bench::make_temp_dir("run-bench");
+  if (dir.empty()) return 1;
 
   lumivex::SystemProcessRunner runner;
   std::vector<std::string> videos;

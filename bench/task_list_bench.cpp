@@ -41,16 +41,11 @@ double remove_lines(lumivex::GifConverterApp& app, Pick pick) {
 
 int main(int argc, char** argv) {
   const size_t entries = argc > 1 ? static_cast<size_t>(std::max(1, std::atoi(argv[1]))) : 3000;
-  Tcl_FindExecutable(argv[0]);
-  Tcl_Interp* raw = Tcl_CreateInterp();
-  if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
-    std::fprintf(stderr, "no display: %s\n", Tcl_GetStringResult(raw));
-    return 2;
-  }
+  Tcl_Interp* raw = lumivex::bench::start_tk(argv[0]);
+  if (!raw) return 2;
   lumivex::tk::Interp interp(raw);
-  char tmpl[] = "/tmp/lumivex-list-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string dir = tmpl;
+  const std::string dir = lumivex::bench::make_temp_dir("list-bench");
+  if (dir.empty()) return 1;
   // Camera names: all of one width, as a card full of clips gives them.
   std::vector<std::string> files;
   for (size_t i = 0; i < entries; ++i) {
