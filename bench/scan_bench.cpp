@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "inputs/input_scan.h"
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

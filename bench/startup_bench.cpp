@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/core/ffmpeg_search.h"
+#include "platform/ffmpeg_search.h"
 #include "platform/fs_path.h"
 #include "ui/dnd.h"
 #include "ui/tk_desktop.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/core/app_info.h"
-#include "app/core/text.h"
+#include "base/app_info.h"
+#include "base/text.h"
 
 namespace lumivex {
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/reporter.h"
+#include "base/reporter.h"
 #include "ui/desktop.h"
-#include "ui/tk/dispatcher.h"
-#include "ui/tk/interp.h"
-#include "ui/tk/tk_var.h"
+#include "tk/dispatcher.h"
+#include "tk/interp.h"
+#include "tk/tk_var.h"
 
 namespace lumivex {
 

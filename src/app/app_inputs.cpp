@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "inputs/input_scan.h"
 #include "inputs/input_text.h"
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 #include "inputs/video_exts.h"
 
 namespace lumivex {

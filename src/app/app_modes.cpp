@@ -1,7 +1,7 @@
 // Presets, mode-dependent choices and tips: the window's side. The decisions live in
 // settings/mode_rules; these handlers read the fields, ask, and apply the answers.
 #include "app/app.h"
-#include "app/core/text.h"
+#include "base/text.h"
 #include "settings/mode_rules.h"
 #include "settings/presets.h"
 

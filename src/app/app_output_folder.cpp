@@ -2,10 +2,10 @@
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/core/text.h"
+#include "base/text.h"
 #include "inputs/input_text.h"
 #include "inputs/output_folder.h"
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 #include "platform/fs_path.h"
 
 namespace lumivex {

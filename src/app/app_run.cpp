@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/app_name_source.h"
-#include "app/core/text.h"
+#include "base/text.h"
 #include "convert/convert_video.h"
 #include "convert/run_params.h"
 #include "platform/fs_path.h"

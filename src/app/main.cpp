@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/core/app_info.h"
-#include "app/core/ffmpeg_search.h"
-#include "app/core/tcl_library.h"
+#include "base/app_info.h"
+#include "platform/ffmpeg_search.h"
+#include "tk/tcl_library.h"
 #include "platform/fs_path.h"
 #include "ui/dnd.h"
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 #include "ui/tk_desktop.h"
 
 int main(int /*argc*/, char** argv) {

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/core/text.h"
+#include "base/text.h"
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
 #include "convert/naming.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/core/reporter.h"
+#include "base/reporter.h"
 #include "platform/process.h"
 
 namespace lumivex {

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/core/number_text.h"
+#include "base/number_text.h"
 
 namespace lumivex {
 

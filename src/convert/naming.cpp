@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/core/number_text.h"
-#include "app/core/text.h"
+#include "base/number_text.h"
+#include "base/text.h"
 #include "platform/fs_path.h"
 
 namespace lumivex {

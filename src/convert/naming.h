@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "inputs/path_flavour.h"  // PathFlavour, kNativeFlavour, join_path
+#include "base/path_flavour.h"  // PathFlavour, kNativeFlavour, join_path
 
 namespace lumivex {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/core/text.h"
+#include "base/text.h"
 #include "convert/naming.h"
 
 namespace lumivex {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "inputs/file_system.h"
-#include "inputs/path_flavour.h"
+#include "platform/file_system.h"
+#include "base/path_flavour.h"
 
 namespace lumivex {
 

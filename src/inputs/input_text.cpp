@@ -1,6 +1,6 @@
 #include "inputs/input_text.h"
 
-#include "app/core/text.h"
+#include "base/text.h"
 
 namespace lumivex {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/file_system.h"
-#include "inputs/path_flavour.h"
+#include "platform/file_system.h"
+#include "base/path_flavour.h"
 
 namespace lumivex {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/core/number_text.h"
-#include "app/core/text.h"
+#include "base/number_text.h"
+#include "base/text.h"
 #include "settings/choices.h"
 
 namespace lumivex {

@@ -1,7 +1,7 @@
 // Drag and drop through the tkdnd extension, optional at run time.
 #pragma once
 
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/tk/interp.h"
-#include "ui/tk/tcl_obj.h"
+#include "tk/interp.h"
+#include "tk/tcl_obj.h"
 
 namespace lumivex {
 

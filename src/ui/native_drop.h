@@ -7,7 +7,7 @@
 // the extension does, so the window code is the same either way.
 #pragma once
 
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex {
 

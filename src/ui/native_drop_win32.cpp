@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/binding_percent.h"
+#include "tk/binding_percent.h"
 #include "platform/wide.h"
-#include "ui/tk/tcl_obj.h"
+#include "tk/tcl_obj.h"
 
 namespace lumivex {
 

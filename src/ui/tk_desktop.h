@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ui/desktop.h"
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex {
 

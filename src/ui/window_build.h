@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex::window {
 

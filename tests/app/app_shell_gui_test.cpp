@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/core/app_info.h"
+#include "base/app_info.h"
 #include "support/tk_session_gui.h"
 #include "ui/dnd.h"
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 #include "platform/fs_path.h"
 #include "support/temp_dir.h"
 

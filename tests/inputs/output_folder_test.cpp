@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 #include "support/temp_dir.h"
 
 namespace lumivex {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/text.h"
+#include "base/text.h"
 #include "settings/choices.h"
 #include "support/first_start_settings.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/reporter.h"
+#include "base/reporter.h"
 
 namespace lumivex::testing {
 

@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "support/fake_desktop.h"
 #include "support/temp_dir.h"
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex::testing {
 

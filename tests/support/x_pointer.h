@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 namespace lumivex::testing {
 

@@ -1,5 +1,5 @@
 // Path text rules of both platform families, checked on any machine.
-#include "inputs/path_flavour.h"
+#include "base/path_flavour.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 
 namespace lumivex {
 

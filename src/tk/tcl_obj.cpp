@@ -1,4 +1,4 @@
-#include "ui/tk/tcl_obj.h"
+#include "tk/tcl_obj.h"
 
 namespace lumivex::tk {
 

@@ -9,8 +9,8 @@
 
 #include "support/temp_dir.h"
 #include "support/tk_session_gui.h"
-#include "ui/tk/dispatcher.h"
-#include "ui/tk/tk_var.h"
+#include "tk/dispatcher.h"
+#include "tk/tk_var.h"
 
 namespace lumivex {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/tk/dispatcher.h"
+#include "tk/dispatcher.h"
 
 #include <new>
 

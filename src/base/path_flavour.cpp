@@ -1,8 +1,8 @@
-#include "inputs/path_flavour.h"
+#include "base/path_flavour.h"
 
 #include <algorithm>
 
-#include "app/core/text.h"
+#include "base/text.h"
 
 namespace lumivex {
 

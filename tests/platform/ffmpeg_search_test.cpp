@@ -1,4 +1,4 @@
-#include "app/core/ffmpeg_search.h"
+#include "platform/ffmpeg_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "inputs/real_file_system.h"
+#include "platform/real_file_system.h"
 
 #include <filesystem>
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/tk/tcl_obj.h"
+#include "tk/tcl_obj.h"
 
 namespace lumivex::tk {
 

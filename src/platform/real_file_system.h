@@ -1,7 +1,7 @@
 // The machine's file system behind FileSystemView; listing is platform code.
 #pragma once
 
-#include "inputs/file_system.h"
+#include "platform/file_system.h"
 
 namespace lumivex {
 

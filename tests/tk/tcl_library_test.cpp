@@ -1,4 +1,4 @@
-#include "app/core/tcl_library.h"
+#include "tk/tcl_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "inputs/path_flavour.h"
-#include "inputs/real_file_system.h"
+#include "base/path_flavour.h"
+#include "platform/real_file_system.h"
 #include "platform/wide.h"
 
 namespace lumivex {

@@ -1,4 +1,4 @@
-#include "ui/tk/tk_var.h"
+#include "tk/tk_var.h"
 
 namespace lumivex::tk {
 

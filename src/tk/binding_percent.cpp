@@ -1,4 +1,4 @@
-#include "app/core/binding_percent.h"
+#include "tk/binding_percent.h"
 
 namespace lumivex {
 

@@ -1,4 +1,4 @@
-#include "ui/tk/interp.h"
+#include "tk/interp.h"
 
 #include <exception>
 
