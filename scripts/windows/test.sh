@@ -12,5 +12,5 @@ status=0
 bash ../scripts/with-display.sh ctest --output-on-failure "$@" || status=$?
 # wine keeps a server per prefix for a few seconds after the last program; end it now so
 # nothing outlives the tests.
-WINEPREFIX="$LUMIVEX_WIN_CACHE/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+WINEPREFIX="${WINEPREFIX:-$LUMIVEX_WIN_CACHE/wineprefix}" /usr/lib/wine/wineserver -k 2>/dev/null || true
 exit $status

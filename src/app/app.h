@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/reporter.h"
+#include "convert/batch_run.h"
+#include "convert/run_params.h"
 #include "ui/desktop.h"
 #include "tk/dispatcher.h"
 #include "tk/interp.h"
@@ -89,14 +91,21 @@ class GifConverterApp {
   void start();
   void stop();
   std::pair<std::optional<double>, std::optional<double>> _get_time_args();
-  void _run_convert(std::vector<std::string> videos, std::string out_dir, std::string output_mode,
-                    int width, int fps, std::optional<double> start_at,
-                    std::optional<double> duration_limit, int gif_colors);
+  // The worker's body: the batch engine with one worker, reporting to the window.
+  void _run_convert(BatchParams params, std::shared_ptr<BatchCancel> cancel);
   void _on_finish(int total, int processed, int success_count,
                   std::vector<std::pair<std::string, std::string>> failed);
   // The program is ending with a run in progress: the current video is abandoned and its
   // FFmpeg ended rather than left working unseen. Call after the dispatcher is closed.
   void _end_run_at_exit();
+  // The steps of start.
+  bool _ready_to_start();
+  std::optional<RunParams> _read_run_params();
+  std::optional<std::string> _prepare_output_dir();
+  void _begin_run(const RunParams& params, size_t video_count, const std::string& out_dir,
+                  const std::vector<std::pair<std::string, std::string>>& skipped);
+  void _launch_run(BatchParams params);
+  void _show_box(BoxKind kind, const std::string& title, const std::string& text);
 
   // --- Main window ---------------------------------------------------------------------
   void _build_ui();
@@ -134,6 +143,8 @@ class GifConverterApp {
   // be on its way out when the next Start launches another. Only the destructor (tests)
   // waits for it to reach 0.
   std::atomic<int> _run_active{0};
+  // The latest run's cancel (its FFmpeg children), kept for the window's close.
+  std::shared_ptr<BatchCancel> _run_cancel;
   bool user_set_output = false;
   std::vector<std::string> task_items;
   bool _placeholder_shown = false;
@@ -165,6 +176,7 @@ class GifConverterApp {
 
  private:
   class UiReporter;
+  class WindowBatchReporter;
   std::unique_ptr<UiReporter> reporter_;
 };
 

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/app_name_source.h"
 #include "base/text.h"
-#include "convert/convert_video.h"
+#include "convert/batch_run.h"
 #include "convert/run_params.h"
 #include "platform/fs_path.h"
 #include "platform/process.h"
@@ -22,59 +22,109 @@ constexpr size_t kFailuresListed = 20;
 
 }  // namespace
 
-void GifConverterApp::start() {
-  auto box = [this](BoxKind kind, const std::string& title, const std::string& text) {
-    if (env.desktop) env.desktop->show_message(kind, title, text);
-  };
-  auto error = [&](const std::string& text) { box(BoxKind::error, "错误", text); };
+// The window's channels for a batch: log, status and progress reach the UI thread in the
+// order made, and the end of the run is handed to _on_finish after all of them.
+class GifConverterApp::WindowBatchReporter : public BatchReporter {
+ public:
+  explicit WindowBatchReporter(GifConverterApp& app) : app_(app) {}
+  void log(const std::string& line) override { app_.ui_reporter().log(line); }
+  void status(const std::string& text) override { app_.ui_reporter().status(text); }
+  void progress(double percent) override { app_.ui_reporter().progress(percent); }
+  void finished(const BatchSummary& s) override {
+    app_.dispatcher.post([&app = app_, s] {
+      app._on_finish(s.total, s.processed, s.success_count, s.failed);
+    });
+  }
 
-  if (!ffmpeg_path) {
-    error("未找到 ffmpeg。请将 ffmpeg 放到程序同目录/ffmpeg/bin 下，或安装到系统 PATH。");
-    return;
-  }
-  if (task_items.empty()) {
-    error("请先添加视频文件或文件夹");
-    return;
-  }
+ private:
+  GifConverterApp& app_;
+};
+
+void GifConverterApp::start() {
+  if (!_ready_to_start()) return;
   stop_event.store(false);
 
   auto [videos, skipped] = _expand_videos_from_items();
   if (videos.empty()) {
-    box(BoxKind::warning, "提示", no_video_message(skipped));
+    _show_box(BoxKind::warning, "提示", no_video_message(skipped));
     return;
   }
+  std::optional<RunParams> params = _read_run_params();
+  if (!params) return;
+  std::optional<std::string> out_dir = _prepare_output_dir();
+  if (!out_dir) return;
 
-  RunParams params;
+  _begin_run(*params, videos.size(), *out_dir, skipped);
+  _launch_run(BatchParams{.ffmpeg = *ffmpeg_path,
+                          .videos = std::move(videos),
+                          .out_dir = *out_dir,
+                          .output_mode = params->output_mode,
+                          .width = params->width,
+                          .fps = params->fps,
+                          .gif_colors = params->gif_colors,
+                          .start_at = params->start_at,
+                          .duration_limit = params->duration_limit});
+}
+
+void GifConverterApp::_show_box(BoxKind kind, const std::string& title, const std::string& text) {
+  if (env.desktop) env.desktop->show_message(kind, title, text);
+}
+
+bool GifConverterApp::_ready_to_start() {
+  if (!ffmpeg_path) {
+    _show_box(BoxKind::error, "错误",
+              "未找到 ffmpeg。请将 ffmpeg 放到程序同目录/ffmpeg/bin 下，或安装到系统 PATH。");
+    return false;
+  }
+  if (task_items.empty()) {
+    _show_box(BoxKind::error, "错误", "请先添加视频文件或文件夹");
+    return false;
+  }
+  return true;
+}
+
+std::optional<RunParams> GifConverterApp::_read_run_params() {
   try {
-    params = read_run_params({output_mode.get(), gif_width.get(), gif_fps.get(), gif_colors.get(),
-                              gif_duration_mode.get(), custom_start.get(), custom_duration.get()});
+    return read_run_params({.output_mode = output_mode.get(),
+                            .width = gif_width.get(),
+                            .fps = gif_fps.get(),
+                            .colors = gif_colors.get(),
+                            .duration_mode = gif_duration_mode.get(),
+                            .custom_start = custom_start.get(),
+                            .custom_duration = custom_duration.get()});
   } catch (const ParamError& e) {
-    error(e.what());
-    return;
+    _show_box(BoxKind::error, "错误", e.what());
   } catch (...) {
-    error(std::string(kInvalidParams));
-    return;
+    _show_box(BoxKind::error, "错误", std::string(kInvalidParams));
   }
+  return std::nullopt;
+}
 
+std::optional<std::string> GifConverterApp::_prepare_output_dir() {
   std::string out_dir = trim_space(output_folder.get());
   if (out_dir.empty()) {
     _refresh_default_output();
     out_dir = trim_space(output_folder.get());
   }
   if (out_dir.empty()) {
-    error("输出目录为空");
-    return;
+    _show_box(BoxKind::error, "错误", "输出目录为空");
+    return std::nullopt;
   }
   std::error_code ec;
   std::filesystem::create_directories(platform::fs_path(out_dir), ec);
   if (!ec && !platform::is_directory(out_dir))
     ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
-    error("无法创建输出目录：" + ec.message());
-    return;
+    _show_box(BoxKind::error, "错误", "无法创建输出目录：" + ec.message());
+    return std::nullopt;
   }
+  return out_dir;
+}
 
-  const std::string count = std::to_string(videos.size());
+void GifConverterApp::_begin_run(const RunParams& params, size_t video_count,
+                                 const std::string& out_dir,
+                                 const std::vector<std::pair<std::string, std::string>>& skipped) {
+  const std::string count = std::to_string(video_count);
   interp.try_call({btn_start, "configure", "-state", "disabled"});
   interp.try_call({btn_stop, "configure", "-state", "normal"});
   status_var.set("准备开始… 共 " + count + " 个视频");
@@ -90,19 +140,20 @@ void GifConverterApp::start() {
               colors_part + " 范围=" + gif_duration_mode.get());
   for (size_t i = 0; i < skipped.size() && i < kSkippedLogged; ++i)
     _append_log("[跳过] " + skipped[i].first + " -> " + skipped[i].second);
+}
 
-  // Detached: closing the window ends the process without waiting for the current video.
+void GifConverterApp::_launch_run(BatchParams params) {
+  // Detached: closing the window ends the run's FFmpeg and does not wait for the worker
+  // longer than a moment (_end_run_at_exit).
+  _run_cancel = std::make_shared<BatchCancel>(stop_event);
   _run_active.fetch_add(1);
   try {
-    std::thread(&GifConverterApp::_run_convert, this, std::move(videos), out_dir,
-                params.output_mode, params.width, params.fps, params.start_at,
-                params.duration_limit, params.gif_colors)
-        .detach();
+    std::thread(&GifConverterApp::_run_convert, this, std::move(params), _run_cancel).detach();
   } catch (const std::system_error& e) {
     _run_active.fetch_sub(1);
     interp.try_call({btn_start, "configure", "-state", "normal"});
     interp.try_call({btn_stop, "configure", "-state", "disabled"});
-    error(std::string("无法启动转换线程：") + e.what());
+    _show_box(BoxKind::error, "错误", std::string("无法启动转换线程：") + e.what());
   }
 }
 
@@ -117,39 +168,10 @@ std::pair<std::optional<double>, std::optional<double>> GifConverterApp::_get_ti
   return {t.start_at, t.duration_limit};
 }
 
-void GifConverterApp::_run_convert(std::vector<std::string> videos, std::string out_dir,
-                                   std::string output_mode_, int width, int fps,
-                                   std::optional<double> start_at,
-                                   std::optional<double> duration_limit, int gif_colors_) {
-  const int total = static_cast<int>(videos.size());
-  int processed = 0;
-  int success_count = 0;
-  std::vector<std::pair<std::string, std::string>> failed;
-  Reporter& reporter = ui_reporter();
-  try {
-    SystemProcessRunner runner;
-    AppNameSource names(*this);
-    for (const std::string& video : videos) {
-      if (stop_event.load()) break;
-      VideoJob job{*ffmpeg_path, video,          out_dir,    output_mode_, width,
-                   fps,          start_at,       duration_limit, gif_colors_, processed,
-                   total};
-      VideoOutcome outcome = convert_video(job, reporter, runner, names);
-      if (outcome.ok)
-        ++success_count;
-      else
-        failed.emplace_back(video, outcome.error);
-      ++processed;
-      reporter.progress(static_cast<double>(processed) / total * 100.0);
-    }
-  } catch (...) {
-    // A step never throws; should it anyway, the run still ends through _on_finish so
-    // that Start comes back.
-  }
-  // Posted after every report of this run, so the summary runs after all of them.
-  dispatcher.post([this, total, processed, success_count, failed = std::move(failed)]() mutable {
-    _on_finish(total, processed, success_count, std::move(failed));
-  });
+void GifConverterApp::_run_convert(BatchParams params, std::shared_ptr<BatchCancel> cancel) {
+  WindowBatchReporter reporter(*this);
+  AppNameSource names(*this);
+  run_batch(params, reporter, names, *cancel);  // one worker: this thread
   _run_active.fetch_sub(1);  // the last touch of the application object
 }
 
@@ -182,7 +204,7 @@ void GifConverterApp::_on_finish(int total, int processed, int success_count,
 
 void GifConverterApp::_end_run_at_exit() {
   stop_event.store(true);
-  platform::end_child_processes();
+  if (_run_cancel) _run_cancel->end_processes();
   // The worker sees its FFmpeg fail, removes the palette file and leaves the loop; no new
   // FFmpeg starts. It is given a moment for that, not waited for without end.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -90,10 +90,12 @@ void write_text_file(const std::string& path, const std::string& text) {
 
 // Makes the package folder and its three files; returns the log's success line.
 std::string make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                              NameSource& names, const std::string& file_name) {
+                              NameSource& names, NameTurn& turn, const std::string& file_name) {
   std::string folder_name = names.live_folder_name(job.src, job.width, job.fps, job.start_at,
                                                    job.duration_limit);
-  std::string package = unique_output_path(job.out_dir, folder_name);
+  std::string package = turn.claim([&](const ExistsQuery& claimed) {
+    return unique_output_path(job.out_dir, folder_name, claimed);
+  });
   std::error_code ec;
   fs::create_directories(platform::fs_path(package), ec);
   if (ec) throw VideoFailure("无法创建文件夹：" + package + "（" + ec.message() + "）");
@@ -134,13 +136,16 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names) {
   std::string palette_path;
+  NameTurn turn(job.claims, job.index);
   try {
     const bool live = is_live_mode(job.output_mode);
     std::string output_path;
     if (!live) {
       std::string name = names.output_name(job.src, job.width, job.fps, job.start_at,
                                            job.duration_limit, job.output_mode);
-      output_path = unique_output_path(job.out_dir, name);
+      output_path = turn.claim([&](const ExistsQuery& claimed) {
+        return unique_output_path(job.out_dir, name, claimed);
+      });
     }
     palette_path =
         join_path(job.out_dir, palette_file_name(platform::current_thread_id(), job.index));
@@ -150,7 +155,7 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
 
     FfmpegInput in{job.ffmpeg,     job.src,      job.width,         job.fps,
                    job.gif_colors, job.start_at, job.duration_limit};
-    std::string success = live ? make_live_package(job, in, runner, names, file_name)
+    std::string success = live ? make_live_package(job, in, runner, names, turn, file_name)
                                : make_file(job, in, runner, output_path, palette_path, file_name);
     reporter.log(success);
     return {true, {}};

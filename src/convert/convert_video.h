@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/reporter.h"
+#include "convert/name_claims.h"
 #include "platform/process.h"
 
 namespace lumivex {
@@ -24,6 +25,9 @@ struct VideoJob {
   int gif_colors = 0;       // palette size, > 0 in GIF mode
   int index = 0;            // position in the run's list, from 0
   int total = 0;            // number of videos in the run
+  // The run's names taken so far, when videos convert at the same time; none: names are
+  // taken as they come.
+  NameClaims* claims = nullptr;
 };
 
 // Builds output names with the two naming options (tags on or off, the colour text) read

@@ -185,4 +185,11 @@ std::string unique_output_path(const std::string& folder, const std::string& fil
   return unique_output_path(folder, file_name, kNativeFlavour, name_taken);
 }
 
+std::string unique_output_path(const std::string& folder, const std::string& file_name,
+                               const ExistsQuery& also_taken) {
+  return unique_output_path(folder, file_name, kNativeFlavour, [&](const std::string& path) {
+    return also_taken(path) || name_taken(path);
+  });
+}
+
 }  // namespace lumivex

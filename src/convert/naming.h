@@ -66,5 +66,8 @@ std::string unique_output_path(const std::string& folder, const std::string& fil
                                PathFlavour flavour, const ExistsQuery& exists);
 // The same on the real file system; a failed query counts as free.
 std::string unique_output_path(const std::string& folder, const std::string& file_name);
+// The same, with the paths `also_taken` answers true for counting as taken too.
+std::string unique_output_path(const std::string& folder, const std::string& file_name,
+                               const ExistsQuery& also_taken);
 
 }  // namespace lumivex

@@ -2,6 +2,7 @@
 // captured in full, standard input the null device, no console window on Windows.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,24 +30,48 @@ class ProcessRunner {
   virtual ProcessResult run(const std::vector<std::string>& argv) = 0;
 };
 
+// The children started on behalf of one piece of work (a conversion run, a trial). Ending
+// the group ends its running children and refuses new starts in it, so that a stopped run
+// leaves no FFmpeg working unseen; other groups, and later runs with groups of their own,
+// are not touched. Thread-safe: a worker starts children while another thread ends them.
+class ChildGroup {
+ public:
+  ChildGroup();
+  ~ChildGroup();
+  ChildGroup(const ChildGroup&) = delete;
+  ChildGroup& operator=(const ChildGroup&) = delete;
+
+  // Ends every running child of the group; from then on its runners start none. Each
+  // runner waiting for an ended child returns a failed result. Idempotent.
+  void end();
+  bool ended() const;
+
+ private:
+  friend class SystemProcessRunner;
+  struct State;  // per platform: the children's ids, under a lock
+  std::unique_ptr<State> state_;
+};
+
 // The real thing: posix_spawn with both pipes drained by poll(), or CreateProcessW with
-// CREATE_NO_WINDOW and a reader thread per pipe.
+// CREATE_NO_WINDOW and a reader thread per pipe. Its children belong to the given group
+// (without one, to a group of the runner's own that nothing ends).
 class SystemProcessRunner : public ProcessRunner {
  public:
+  SystemProcessRunner();
+  explicit SystemProcessRunner(std::shared_ptr<ChildGroup> group);
   ProcessResult run(const std::vector<std::string>& argv) override;
+
+ private:
+  std::shared_ptr<ChildGroup> group_;
 };
 
 // The process-creation flags every child gets: CREATE_NO_WINDOW on Windows, 0 elsewhere.
 unsigned long creationflags();
 
-// For the program's exit: ends every child that a SystemProcessRunner is waiting for, and
-// from then on refuses to start new ones, so that no FFmpeg goes on working unseen after
-// the window has gone. Each runner waiting for an ended child returns a failed result.
-void end_child_processes();
-
 }  // namespace lumivex::platform
 
 namespace lumivex {
+using platform::ChildGroup;
 using platform::ProcessResult;
 using platform::ProcessRunner;
 using platform::SystemProcessRunner;

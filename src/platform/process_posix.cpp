@@ -41,19 +41,6 @@ class Fd {
 
 std::string system_message(int err) { return ::strerror(err); }
 
-// The children being waited for. A pid leaves the set before it is reaped, so a pid in the
-// set always names our own child (running, or a zombie), never a reused number.
-struct Children {
-  std::mutex mutex;
-  std::set<pid_t> running;
-  bool ending = false;
-};
-
-Children& children() {
-  static Children* c = new Children;  // never destroyed: workers may outlive static teardown
-  return *c;
-}
-
 bool make_pipe(Fd& read_end, Fd& write_end) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -89,6 +76,32 @@ void drain(Fd& out_fd, Fd& err_fd, std::string& out, std::string& err) {
 }
 
 }  // namespace
+
+// The children being waited for. A pid leaves the set before it is reaped, so a pid in the
+// set always names our own child (running, or a zombie), never a reused number.
+struct ChildGroup::State {
+  mutable std::mutex mutex;
+  std::set<pid_t> running;
+  bool ending = false;
+};
+
+ChildGroup::ChildGroup() : state_(std::make_unique<State>()) {}
+ChildGroup::~ChildGroup() = default;
+
+void ChildGroup::end() {
+  std::lock_guard lock(state_->mutex);
+  state_->ending = true;
+  for (pid_t pid : state_->running) ::kill(pid, SIGKILL);
+}
+
+bool ChildGroup::ended() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->ending;
+}
+
+SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>()) {}
+SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
+    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
 
 ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   ProcessResult result;
@@ -130,13 +143,14 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
+  ChildGroup::State& children = *group_->state_;
   pid_t pid = -1;
   int rc = 0;
   {
-    std::lock_guard lock(children().mutex);
-    rc = children().ending ? ECANCELED
-                           : ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-    if (rc == 0) children().running.insert(pid);
+    std::lock_guard lock(children.mutex);
+    rc = children.ending ? ECANCELED
+                         : ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    if (rc == 0) children.running.insert(pid);
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
@@ -149,14 +163,14 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   err_write.reset();
   drain(out_read, err_read, result.std_out, result.std_err);
 
-  // Wait for the end without reaping, so that end_child_processes can never signal a pid
-  // that has been handed to another process meanwhile.
+  // Wait for the end without reaping, so that ChildGroup::end can never signal a pid that
+  // has been handed to another process meanwhile.
   siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
   {
-    std::lock_guard lock(children().mutex);
-    children().running.erase(pid);
+    std::lock_guard lock(children.mutex);
+    children.running.erase(pid);
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -170,12 +184,6 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   else if (WIFSIGNALED(status))
     result.exit_code = 128 + WTERMSIG(status);
   return result;
-}
-
-void end_child_processes() {
-  std::lock_guard lock(children().mutex);
-  children().ending = true;
-  for (pid_t pid : children().running) ::kill(pid, SIGKILL);
 }
 
 }  // namespace lumivex::platform

@@ -16,18 +16,6 @@ namespace {
 
 std::string system_message(DWORD code) { return windows_error_text(code); }
 
-// The children being waited for, by their process handles (valid until we close them).
-struct Children {
-  std::mutex mutex;
-  std::set<HANDLE> running;
-  bool ending = false;
-};
-
-Children& children() {
-  static Children* c = new Children;  // never destroyed: workers may outlive static teardown
-  return *c;
-}
-
 class Handle {
  public:
   Handle() = default;
@@ -68,6 +56,31 @@ bool open_null_input(Handle& null_in) {
 }
 
 }  // namespace
+
+// The children being waited for, by their process handles (valid until we close them).
+struct ChildGroup::State {
+  mutable std::mutex mutex;
+  std::set<HANDLE> running;
+  bool ending = false;
+};
+
+ChildGroup::ChildGroup() : state_(std::make_unique<State>()) {}
+ChildGroup::~ChildGroup() = default;
+
+void ChildGroup::end() {
+  std::lock_guard lock(state_->mutex);
+  state_->ending = true;
+  for (HANDLE process : state_->running) TerminateProcess(process, 1);
+}
+
+bool ChildGroup::ended() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->ending;
+}
+
+SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>()) {}
+SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
+    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
 
 ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   ProcessResult result;
@@ -112,15 +125,16 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   PROCESS_INFORMATION pi{};
   BOOL ok = FALSE;
   DWORD start_error = ERROR_CANCELLED;
+  ChildGroup::State& children = *group_->state_;
   {
-    std::lock_guard lock(children().mutex);
-    if (!children().ending) {
+    std::lock_guard lock(children.mutex);
+    if (!children.ending) {
       ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
                           creationflags() | EXTENDED_STARTUPINFO_PRESENT |
                               CREATE_UNICODE_ENVIRONMENT,
                           nullptr, nullptr, &info.StartupInfo, &pi);
       start_error = ok ? 0 : GetLastError();
-      if (ok) children().running.insert(pi.hProcess);
+      if (ok) children.running.insert(pi.hProcess);
     }
   }
   DeleteProcThreadAttributeList(attrs);
@@ -144,16 +158,10 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   DWORD code = 0;
   result.exit_code = GetExitCodeProcess(process.get(), &code) ? static_cast<int>(code) : -1;
   {
-    std::lock_guard lock(children().mutex);
-    children().running.erase(process.get());  // before the handle closes
+    std::lock_guard lock(children.mutex);
+    children.running.erase(process.get());  // before the handle closes
   }
   return result;
-}
-
-void end_child_processes() {
-  std::lock_guard lock(children().mutex);
-  children().ending = true;
-  for (HANDLE process : children().running) TerminateProcess(process, 1);
 }
 
 }  // namespace lumivex::platform

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
 #include "platform/process.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +97,34 @@ TEST(SystemProcessRunner, ChildGetsNoOtherDescriptorsAndShellIsNotInvolved) {
   EXPECT_EQ(listed.find(leaked), std::string::npos) << listed << " holds" << leaked;
   // A word that a shell would split or expand reaches the program as one name.
   EXPECT_FALSE(runner.run({"true; false"}).started());
+}
+
+TEST(ChildGroup, EndingAGroupEndsItsRunningChildAndRefusesNewOnesButNoOtherGroup) {
+  testing::TempDir dir;
+  const std::string marker = dir.path() + "/started";
+  // Says it has started, then works far longer than the test waits.
+  std::string slow = script(dir, "slow", "touch \"$1\"\nexec sleep 60\n");
+  auto run_group = std::make_shared<ChildGroup>();
+  auto other_group = std::make_shared<ChildGroup>();
+  SystemProcessRunner run_runner(run_group), other_runner(other_group);
+
+  auto ended = std::async(std::launch::async, [&] { return run_runner.run({slow, marker}); });
+  while (!std::filesystem::exists(marker) &&
+         ended.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+  }
+  run_group->end();
+  ProcessResult r = ended.get();  // returns long before the child's minute is up
+  ASSERT_TRUE(r.started());
+  EXPECT_EQ(r.exit_code, 128 + 9);
+  EXPECT_TRUE(run_group->ended());
+
+  EXPECT_FALSE(run_runner.run({"/bin/echo", "again"}).started()) << "no new child once ended";
+  EXPECT_FALSE(other_group->ended());
+  ProcessResult other = other_runner.run({"/bin/echo", "still here"});
+  EXPECT_TRUE(other.succeeded());
+  EXPECT_EQ(other.std_out, "still here\n");
+  // A fresh group, as the next run has, starts children again.
+  EXPECT_TRUE(SystemProcessRunner(std::make_shared<ChildGroup>()).run({"/bin/true"}).succeeded());
 }
 
 }  // namespace
