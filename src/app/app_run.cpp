@@ -75,8 +75,8 @@ void GifConverterApp::start() {
   }
 
   const std::string count = std::to_string(videos.size());
-  interp.try_call({btn_start, "configure", "-state", "disabled"});
-  interp.try_call({btn_stop, "configure", "-state", "normal"});
+  interp.try_call({window->btn_start, "configure", "-state", "disabled"});
+  interp.try_call({window->btn_stop, "configure", "-state", "normal"});
   status_var.set("准备开始… 共 " + count + " 个视频");
   progress_var.set(0.0);
   _save_settings();
@@ -100,8 +100,8 @@ void GifConverterApp::start() {
         .detach();
   } catch (const std::system_error& e) {
     _run_active.fetch_sub(1);
-    interp.try_call({btn_start, "configure", "-state", "normal"});
-    interp.try_call({btn_stop, "configure", "-state", "disabled"});
+    interp.try_call({window->btn_start, "configure", "-state", "normal"});
+    interp.try_call({window->btn_stop, "configure", "-state", "disabled"});
     error(std::string("无法启动转换线程：") + e.what());
   }
 }
@@ -162,8 +162,8 @@ void GifConverterApp::_on_finish(int total, int processed, int success_count,
           : "处理完成：共 " + std::to_string(total) + " 个，成功 " +
                 std::to_string(success_count) + "，失败 " + std::to_string(failed.size());
   status_var.set(summary);
-  interp.try_call({btn_start, "configure", "-state", "normal"});
-  interp.try_call({btn_stop, "configure", "-state", "disabled"});
+  interp.try_call({window->btn_start, "configure", "-state", "normal"});
+  interp.try_call({window->btn_stop, "configure", "-state", "disabled"});
   if (total > 0 && processed >= total) progress_var.set(100.0);
 
   _append_log(kSeparator);
