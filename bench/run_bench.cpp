@@ -52,7 +52,7 @@ ProgramRun run_program(lumivex::GifConverterApp& app, const std::string& out_dir
   r.start_ms = ms_since(t0);
   auto idle = [&] {
     return !app._run_active.load() &&
-           app.interp.call({app.btn_start, "cget", "-state"}) == "normal";
+           app.interp.call({app.window->btn_start, "cget", "-state"}) == "normal";
   };
   while (!idle()) {
     auto t = Clock::now();

@@ -28,9 +28,9 @@ using lumivex::bench::QuietDesktop;
 template <class Pick>
 double remove_lines(lumivex::GifConverterApp& app, Pick pick) {
   const size_t n = app.task_items.size();
-  app.interp.call({app.file_list, "selection", "clear", "0", "end"});
+  app.interp.call({app.window->file_list, "selection", "clear", "0", "end"});
   for (size_t i = 0; i < n; ++i)
-    if (pick(i)) app.interp.call({app.file_list, "selection", "set", std::to_string(i)});
+    if (pick(i)) app.interp.call({app.window->file_list, "selection", "set", std::to_string(i)});
   auto t0 = Clock::now();
   app.remove_selected();
   app.interp.call({"update"});

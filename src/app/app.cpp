@@ -47,7 +47,8 @@ GifConverterApp::GifConverterApp(tk::Interp& interp_, AppEnvironment env_)
       include_params_in_name(interp_, var_name("include_params_in_name"), true),
       status_var(interp_, var_name("status_var"), "待机…"),
       progress_var(interp_, var_name("progress_var"), 0.0),
-      reporter_(std::make_unique<UiReporter>(*this)) {
+      reporter_(std::make_unique<UiReporter>(*this)),
+      drop_downs_(interp_) {
   // 1. The root window.
   interp.call({"wm", "title", master, app_title()});
   interp.call({"wm", "geometry", master, "1060x740"});
@@ -82,7 +83,8 @@ std::string GifConverterApp::make_command(const std::string& stem, tk::Interp::H
 }
 
 void GifConverterApp::_append_log(const std::string& text) {
-  if (log_text.empty()) return;  // the panel does not exist yet
+  if (!window) return;  // the panel does not exist yet
+  const tk::Widget& log_text = window->log_text;
   try {
     interp.call({log_text, "configure", "-state", "normal"});
     interp.call({log_text, "insert", "end", trim_right_space(text) + "\n"});

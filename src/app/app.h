@@ -14,10 +14,13 @@
 #include "base/reporter.h"
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
-#include "ui/desktop.h"
 #include "tk/dispatcher.h"
 #include "tk/interp.h"
 #include "tk/tk_var.h"
+#include "tk/widget.h"
+#include "ui/desktop.h"
+#include "ui/drop_down_lists.h"
+#include "ui/main_window.h"
 
 namespace lumivex {
 
@@ -55,10 +58,10 @@ class GifConverterApp {
   void _update_custom_time_state();
   void _refresh_mode_specific_choices();
   void _update_mode_tips();
-  void _set_optional_label(const std::string& label, const std::string& text);
+  void _set_optional_label(const tk::Widget& label, const std::string& text);
 
   // --- Task list and input scanning ----------------------------------------------------
-  void _init_dnd(const std::string& listbox);
+  void _init_dnd(const tk::Widget& listbox);
   void _clear_placeholder_if_needed();
   void _on_drop(const std::string& data);
   void add_file();
@@ -74,7 +77,7 @@ class GifConverterApp {
   void _refresh_default_output();
   void pick_output_dir();
   void open_output_dir();
-  void _init_dnd_output_entry(const std::string& entry);
+  void _init_dnd_output_entry(const tk::Widget& entry);
   void _on_drop_output_entry(const std::string& data);
 
   // --- Output naming (callable from the worker: reads the two options on the UI thread) -
@@ -108,25 +111,15 @@ class GifConverterApp {
   void _show_box(BoxKind kind, const std::string& title, const std::string& text);
 
   // --- Main window ---------------------------------------------------------------------
+  // Builds the window (ui/main_window.h) bound to the fields and operations of this object
+  // and keeps its widget handles in `window`.
   void _build_ui();
-  void _setup_ttk_style();
-  std::string _make_btn(const std::string& parent, const std::string& text,
-                        const std::string& cmd);
 
-  // --- Drop-down lists and wheel scrolling ---------------------------------------------
-  std::string _make_combo(const std::string& parent, const tk::TextVar& variable,
-                          const std::vector<std::string>& values, int width,
-                          const std::string& command);
-  void _bind_combo_click_open(const std::string& combo);
-  void _bind_mousewheel_block(const std::string& widget);
-  bool _is_combo_posted(const std::string& combo);
-  bool _is_any_combo_posted();
-  void _post_combo_after_idle(const std::string& combo);
-  void _bind_combo_popdown(const std::string& combo);
-  void _bind_scrollable_children(const std::string& parent);
-  void _on_settings_canvas_configure();
-  void _on_settings_inner_configure();
-  void _bind_canvas_wheel();  // the canvas's own wheel handler, after the walk
+  // --- Drop-down lists (ui/drop_down_lists.h) --------------------------------------------
+  void _bind_combo_click_open(const tk::Widget& combo);
+  void _bind_combo_popdown(const tk::Widget& combo);
+  // The lists with the click-to-open behaviour, in the order they got it.
+  const std::vector<tk::Widget>& _combo_widgets() const;
 
   // Registers `handler` as a fresh Tcl command and returns its name, for -command options
   // and bindings (build scripts from it with tk::Interp::script / break_script).
@@ -136,7 +129,7 @@ class GifConverterApp {
   tk::Interp& interp;
   AppEnvironment env;
   tk::UiDispatcher dispatcher;
-  std::string master = ".";
+  tk::Widget master = tk::Widget::root();
   std::optional<std::string> ffmpeg_path;
   std::atomic<bool> stop_event{false};
   // Detached workers still alive. A counter, not a flag: a finished run's worker may still
@@ -164,20 +157,15 @@ class GifConverterApp {
   tk::TextVar status_var;
   tk::DoubleVar progress_var;
 
-  // Widget handles: Tk path names, empty until _build_ui fills them.
-  std::string log_text, settings_canvas, settings_scrollbar, settings_viewport, settings_inner;
-  std::string mode_hint_label, live_hint_label, gif_hint_label, risk_hint_label, color_label;
-  std::string gif_colors_menu, width_menu, fps_menu, mode_menu, output_mode_menu, duration_menu;
-  std::string start_entry, custom_duration_entry, btn_start, btn_stop, btn_open_output;
-  std::string file_list, out_entry, chk_open, chk_name, progress_bar, status_label;
+  // The window's widgets; built by _build_ui in the constructor, so there from then on.
+  std::optional<ui::MainWindow> window;
   std::string _list_drop_command, _entry_drop_command;  // Tcl commands of the two drop targets
-  std::vector<std::string> _combo_widgets;
-  std::vector<std::string> _fullbox_post_bound;  // lists whose click-to-open is bound
 
  private:
   class UiReporter;
   class WindowBatchReporter;
   std::unique_ptr<UiReporter> reporter_;
+  ui::DropDownLists drop_downs_;  // the window's lists and their handlers' state
 };
 
 }  // namespace lumivex

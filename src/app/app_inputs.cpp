@@ -28,7 +28,7 @@ std::string video_patterns() {
 
 }  // namespace
 
-void GifConverterApp::_init_dnd(const std::string& listbox) {
+void GifConverterApp::_init_dnd(const tk::Widget& listbox) {
   interp.try_call({listbox, "configure", "-relief", "groove"});
   const char* line = kPlaceholderNoDnd;
   if (env.dnd_available) {
@@ -57,7 +57,7 @@ void GifConverterApp::_init_dnd(const std::string& listbox) {
 
 void GifConverterApp::_clear_placeholder_if_needed() {
   if (!_placeholder_shown) return;
-  interp.try_call({file_list, "delete", "0", "end"});
+  interp.try_call({window->file_list, "delete", "0", "end"});
   _placeholder_shown = false;
 }
 
@@ -94,7 +94,7 @@ void GifConverterApp::_add_paths(const std::vector<std::string>& paths) {
     if (path.empty() || fs.kind(path) == PathKind::none) continue;
     if (!known.insert(path).second) continue;
     task_items.push_back(path);
-    interp.try_call({file_list, "insert", "end", path});
+    interp.try_call({window->file_list, "insert", "end", path});
     ++added;
     _append_log("[添加] " + path);
   }
@@ -106,7 +106,7 @@ void GifConverterApp::_add_paths(const std::vector<std::string>& paths) {
 
 void GifConverterApp::remove_selected() {
   std::vector<long> indices;
-  if (auto selection = interp.try_call({file_list, "curselection"})) {
+  if (auto selection = interp.try_call({window->file_list, "curselection"})) {
     try {
       for (const auto& word : interp.split_list(*selection)) indices.push_back(std::stol(word));
     } catch (...) {
@@ -126,11 +126,11 @@ void GifConverterApp::remove_selected() {
     for (long index = last; index >= first; --index)
       _append_log("[移除] " + task_items[static_cast<size_t>(index)]);
     task_items.erase(task_items.begin() + first, task_items.begin() + last + 1);
-    interp.try_call({file_list, "delete", std::to_string(first), std::to_string(last)});
+    interp.try_call({window->file_list, "delete", std::to_string(first), std::to_string(last)});
   }
-  if (task_items.empty() && interp.try_call({file_list, "size"}).value_or("") == "0") {
+  if (task_items.empty() && interp.try_call({window->file_list, "size"}).value_or("") == "0") {
     _placeholder_shown = false;
-    _init_dnd(file_list);
+    _init_dnd(window->file_list);
   }
   _refresh_default_output();
   _save_settings();
@@ -138,9 +138,9 @@ void GifConverterApp::remove_selected() {
 
 void GifConverterApp::clear_list() {
   task_items.clear();
-  interp.try_call({file_list, "delete", "0", "end"});
+  interp.try_call({window->file_list, "delete", "0", "end"});
   _placeholder_shown = false;
-  _init_dnd(file_list);
+  _init_dnd(window->file_list);
   _refresh_default_output();
   _append_log("[清空] 待处理列表已清空");
   _save_settings();

@@ -12,7 +12,8 @@ namespace {
 // the read runs on the UI thread and the worker waits for it.
 NamingOptions current_naming_options(GifConverterApp& app) {
   auto read = [&app] {
-    return NamingOptions{app.include_params_in_name.get(), app.gif_colors.get()};
+    return NamingOptions{.include_params = app.include_params_in_name.get(),
+                         .gif_colors_text = app.gif_colors.get()};
   };
   if (app.dispatcher.on_ui_thread()) return read();
   std::optional<NamingOptions> options = app.dispatcher.call<NamingOptions>(read);

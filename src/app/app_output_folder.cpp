@@ -41,7 +41,7 @@ void GifConverterApp::open_output_dir() {
   }
 }
 
-void GifConverterApp::_init_dnd_output_entry(const std::string& entry) {
+void GifConverterApp::_init_dnd_output_entry(const tk::Widget& entry) {
   if (!env.dnd_available) return;
   try {
     interp.call({"tkdnd::drop_target", "register", entry, "DND_Files"});

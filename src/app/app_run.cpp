@@ -125,8 +125,8 @@ void GifConverterApp::_begin_run(const RunParams& params, size_t video_count,
                                  const std::string& out_dir,
                                  const std::vector<std::pair<std::string, std::string>>& skipped) {
   const std::string count = std::to_string(video_count);
-  interp.try_call({btn_start, "configure", "-state", "disabled"});
-  interp.try_call({btn_stop, "configure", "-state", "normal"});
+  interp.try_call({window->btn_start, "configure", "-state", "disabled"});
+  interp.try_call({window->btn_stop, "configure", "-state", "normal"});
   status_var.set("准备开始… 共 " + count + " 个视频");
   progress_var.set(0.0);
   _save_settings();
@@ -151,8 +151,8 @@ void GifConverterApp::_launch_run(BatchParams params) {
     std::thread(&GifConverterApp::_run_convert, this, std::move(params), _run_cancel).detach();
   } catch (const std::system_error& e) {
     _run_active.fetch_sub(1);
-    interp.try_call({btn_start, "configure", "-state", "normal"});
-    interp.try_call({btn_stop, "configure", "-state", "disabled"});
+    interp.try_call({window->btn_start, "configure", "-state", "normal"});
+    interp.try_call({window->btn_stop, "configure", "-state", "disabled"});
     _show_box(BoxKind::error, "错误", std::string("无法启动转换线程：") + e.what());
   }
 }
@@ -184,8 +184,8 @@ void GifConverterApp::_on_finish(int total, int processed, int success_count,
           : "处理完成：共 " + std::to_string(total) + " 个，成功 " +
                 std::to_string(success_count) + "，失败 " + std::to_string(failed.size());
   status_var.set(summary);
-  interp.try_call({btn_start, "configure", "-state", "normal"});
-  interp.try_call({btn_stop, "configure", "-state", "disabled"});
+  interp.try_call({window->btn_start, "configure", "-state", "normal"});
+  interp.try_call({window->btn_stop, "configure", "-state", "disabled"});
   if (total > 0 && processed >= total) progress_var.set(100.0);
 
   _append_log(kSeparator);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tk/tcl_obj.h"
+#include "tk/widget.h"
 
 namespace lumivex::tk {
 
@@ -22,12 +23,13 @@ class TclError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One word of a command: either text or an existing object (a list, a number).
+// One word of a command: text, a widget's path, or an existing object (a list, a number).
 class Word {
  public:
   Word(const char* text) : obj_(std::string_view(text)) {}
   Word(std::string_view text) : obj_(text) {}
   Word(const std::string& text) : obj_(std::string_view(text)) {}
+  Word(const Widget& widget) : obj_(std::string_view(widget.path())) {}
   Word(TclObj obj) : obj_(std::move(obj)) {}
   const TclObj& obj() const { return obj_; }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tk/binding_percent.h"
 #include "platform/wide.h"
+#include "tk/binding_percent.h"
+#include "tk/interp.h"
 #include "tk/tcl_obj.h"
+#include "tk/widget.h"
 
 namespace lumivex {
 
@@ -25,7 +27,7 @@ constexpr UINT_PTR kSubclassId = 0x4C56;  // any number that is ours
 // window procedure runs inside Tk's event loop.
 struct DropTargets {
   Tcl_Interp* interp = nullptr;
-  std::map<HWND, std::string> widgets;
+  std::map<HWND, tk::Widget> widgets;
 };
 DropTargets& targets() {
   static DropTargets t;
@@ -51,14 +53,14 @@ std::vector<std::string> dropped_files(HDROP drop) {
 
 // Runs the widget's <<Drop>> binding the way the extension does: %D is the list of files,
 // %W the widget, %A the action.
-void deliver(const std::string& widget, const std::vector<std::string>& files) {
+void deliver(const tk::Widget& widget, const std::vector<std::string>& files) {
   if (files.empty()) return;
   tk::Interp in(targets().interp);
   auto binding = in.try_call({"bind", widget, "<<Drop>>"});
   if (!binding || binding->empty()) return;
   const std::string script = substitute_percents(
       *binding, {{'D', quoted_word(tk::TclObj::list(files).str())},
-                 {'W', quoted_word(widget)},
+                 {'W', quoted_word(widget.path())},
                  {'A', "copy"}});
   // The handlers report their own failures; a broken binding drops nothing.
   in.try_call({"uplevel", "#0", script});
@@ -72,7 +74,7 @@ LRESULT CALLBACK drop_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     DragFinish(drop);
     auto it = targets().widgets.find(hwnd);
     if (it != targets().widgets.end()) {
-      const std::string widget = it->second;  // the binding may unregister it
+      const tk::Widget widget = it->second;  // the binding may unregister it
       deliver(widget, files);
     }
     return 0;
@@ -84,25 +86,25 @@ LRESULT CALLBACK drop_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-HWND window_of(tk::Interp& in, const std::string& widget) {
+HWND window_of(tk::Interp& in, const tk::Widget& widget) {
   // `winfo id` makes the window exist and gives its handle.
   const std::string id = in.call({"winfo", "id", widget});
   char* end = nullptr;
   const unsigned long long value = std::strtoull(id.c_str(), &end, 0);
   if (value == 0 || end == id.c_str() || *end != '\0')
-    throw tk::TclError("no window handle for " + widget);
+    throw tk::TclError("no window handle for " + widget.path());
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
 }
 
 std::string drop_target_command(tk::Interp& in, const tk::Interp::Args& args) {
   if (args.size() < 2 || (args[0] != "register" && args[0] != "unregister"))
     throw tk::TclError("wrong # args: should be \"tkdnd::drop_target register|unregister widget ?types?\"");
-  const std::string& widget = args[1];
+  const tk::Widget widget(args[1]);
   HWND hwnd = window_of(in, widget);
   if (args[0] == "register") {
     if (!SetWindowSubclass(hwnd, drop_window_proc, kSubclassId, 0))
-      throw tk::TclError("cannot take drops on " + widget);
-    targets().widgets[hwnd] = widget;
+      throw tk::TclError("cannot take drops on " + widget.path());
+    targets().widgets.insert_or_assign(hwnd, widget);
     DragAcceptFiles(hwnd, TRUE);
   } else {
     DragAcceptFiles(hwnd, FALSE);

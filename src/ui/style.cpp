@@ -1,21 +1,21 @@
 // Named widget styles of the window.
-#include "app/app.h"
 #include "ui/fonts.h"
+#include "ui/window_build.h"
 
-namespace lumivex {
+namespace lumivex::ui {
 
-void GifConverterApp::_setup_ttk_style() {
+void setup_ttk_style(tk::Interp& in) {
 #ifdef _WIN32
   // Without the theme the current one stays in force.
-  interp.try_call({"ttk::style", "theme", "use", "vista"});
+  in.try_call({"ttk::style", "theme", "use", "vista"});
 #endif
-  WindowFonts fonts(interp);
+  WindowFonts fonts(in);
   const tk::TclObj text = fonts.ui(10);
   const tk::TclObj bold = fonts.ui(10, true);
-  auto style = [this](const char* name, std::initializer_list<tk::Word> options) {
+  auto style = [&in](const char* name, std::initializer_list<tk::Word> options) {
     std::vector<tk::Word> words = {"ttk::style", "configure", name};
     words.insert(words.end(), options.begin(), options.end());
-    interp.call(words);
+    in.call(words);
   };
   style("TFrame", {"-padding", "0"});
   style("TLabelframe", {"-padding", "8"});
@@ -28,4 +28,4 @@ void GifConverterApp::_setup_ttk_style() {
   style("TCombobox", {"-font", text});
 }
 
-}  // namespace lumivex
+}  // namespace lumivex::ui

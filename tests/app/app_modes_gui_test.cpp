@@ -13,14 +13,14 @@ namespace {
 using testing::AppHarness;
 
 // Picks `value` in a drop-down list the way a user's click does.
-void pick(AppHarness& h, const std::string& combo, const std::string& value) {
+void pick(AppHarness& h, const tk::Widget& combo, const std::string& value) {
   auto& in = h.tk.interp();
   in.call({combo, "set", value});
   in.call({"event", "generate", combo, "<<ComboboxSelected>>"});
   h.tk.pump();
 }
 
-std::string tip_mark(AppHarness& h, const std::string& label, char mark) {
+std::string tip_mark(AppHarness& h, const tk::Widget& label, char mark) {
   auto& in = h.tk.interp();
   bool gridded = !in.call({"grid", "info", label}).empty();
   bool has_text = !in.call({label, "cget", "-text"}).empty();
@@ -33,17 +33,18 @@ std::string tip_mark(AppHarness& h, const std::string& label, char mark) {
 std::string snapshot(AppHarness& h) {
   auto& a = *h.app;
   auto& in = h.tk.interp();
-  auto state = [&](const std::string& w) { return in.call({w, "cget", "-state"}); };
+  auto state = [&](const tk::Widget& w) { return in.call({w, "cget", "-state"}); };
   std::ostringstream s;
   s << a.gif_width.get() << " " << a.gif_fps.get() << " " << a.gif_colors.get() << " "
-    << a.gif_duration_mode.get() << " | " << state(a.width_menu) << " " << state(a.fps_menu)
-    << " " << state(a.gif_colors_menu) << " " << state(a.color_label) << " | "
-    << state(a.start_entry) << "," << state(a.custom_duration_entry) << " | "
-    << in.call({"lindex", in.call({a.width_menu, "cget", "-values"}), "0"}) << ","
-    << in.call({"llength", in.call({a.width_menu, "cget", "-values"})}) << ","
-    << in.call({"llength", in.call({a.fps_menu, "cget", "-values"})}) << " | "
-    << tip_mark(h, a.mode_hint_label, 'F') << tip_mark(h, a.live_hint_label, 'L')
-    << tip_mark(h, a.gif_hint_label, 'P') << tip_mark(h, a.risk_hint_label, 'R');
+    << a.gif_duration_mode.get() << " | " << state(a.window->width_menu) << " "
+    << state(a.window->fps_menu) << " " << state(a.window->gif_colors_menu) << " "
+    << state(a.window->color_label) << " | " << state(a.window->start_entry) << ","
+    << state(a.window->custom_duration_entry) << " | "
+    << in.call({"lindex", in.call({a.window->width_menu, "cget", "-values"}), "0"}) << ","
+    << in.call({"llength", in.call({a.window->width_menu, "cget", "-values"})}) << ","
+    << in.call({"llength", in.call({a.window->fps_menu, "cget", "-values"})}) << " | "
+    << tip_mark(h, a.window->mode_hint_label, 'F') << tip_mark(h, a.window->live_hint_label, 'L')
+    << tip_mark(h, a.window->gif_hint_label, 'P') << tip_mark(h, a.window->risk_hint_label, 'R');
   return s.str();
 }
 
@@ -55,11 +56,12 @@ TEST(ModesWindow, StartsConsistentWithTheDefaults) {
             "320,5,5 | FLP-");
   auto& in = h.tk.interp();
   ModeTips want = mode_tips({"抖音实况素材", "标准", "480", "8", "96", "前3秒"});
-  EXPECT_EQ(in.call({h.app->mode_hint_label, "cget", "-text"}), want.format);
-  EXPECT_EQ(in.call({h.app->live_hint_label, "cget", "-text"}), want.live);
-  EXPECT_EQ(in.call({h.app->gif_hint_label, "cget", "-text"}), want.params);
+  EXPECT_EQ(in.call({h.app->window->mode_hint_label, "cget", "-text"}), want.format);
+  EXPECT_EQ(in.call({h.app->window->live_hint_label, "cget", "-text"}), want.live);
+  EXPECT_EQ(in.call({h.app->window->gif_hint_label, "cget", "-text"}), want.params);
   // The three choosing lists themselves stay readonly.
-  for (const auto& w : {h.app->output_mode_menu, h.app->mode_menu, h.app->duration_menu})
+  for (const auto& w :
+       {h.app->window->output_mode_menu, h.app->window->mode_menu, h.app->window->duration_menu})
     EXPECT_EQ(in.call({w, "cget", "-state"}), "readonly") << w;
 }
 
@@ -107,9 +109,9 @@ TEST(ModesWindow, UserChoicesInSequence) {
       trail += step + " ";
       auto colon = step.find(':');
       std::string what = step.substr(0, colon), value = step.substr(colon + 1);
-      if (what == "mode") pick(h, a.output_mode_menu, value);
-      if (what == "preset") pick(h, a.mode_menu, value);
-      if (what == "range") pick(h, a.duration_menu, value);
+      if (what == "mode") pick(h, a.window->output_mode_menu, value);
+      if (what == "preset") pick(h, a.window->mode_menu, value);
+      if (what == "range") pick(h, a.window->duration_menu, value);
       if (what == "width") a.gif_width.set(value);
       if (what == "fps") a.gif_fps.set(value);
     }
@@ -122,27 +124,29 @@ TEST(ModesWindow, HiddenTipsLeaveNoGapAndComeBackInPlace) {
   ASSERT_TRUE(h.app);
   auto& a = *h.app;
   auto& in = h.tk.interp();
-  pick(h, a.output_mode_menu, "GIF");
-  pick(h, a.duration_menu, "全视频");
+  pick(h, a.window->output_mode_menu, "GIF");
+  pick(h, a.window->duration_menu, "全视频");
   in.call({"update", "idletasks"});
   // Format, parameter and risk tips stack with the live tip gone.
-  auto y = [&](const std::string& w) { return std::stoi(in.call({"winfo", "y", w})); };
-  auto height = [&](const std::string& w) { return std::stoi(in.call({"winfo", "reqheight", w})); };
-  EXPECT_EQ(in.call({"winfo", "manager", a.live_hint_label}), "");
-  EXPECT_LE(y(a.gif_hint_label), y(a.mode_hint_label) + height(a.mode_hint_label) + 4);
-  pick(h, a.output_mode_menu, "抖音实况素材");
+  auto y = [&](const tk::Widget& w) { return std::stoi(in.call({"winfo", "y", w})); };
+  auto height = [&](const tk::Widget& w) { return std::stoi(in.call({"winfo", "reqheight", w})); };
+  EXPECT_EQ(in.call({"winfo", "manager", a.window->live_hint_label}), "");
+  EXPECT_LE(y(a.window->gif_hint_label),
+            y(a.window->mode_hint_label) + height(a.window->mode_hint_label) + 4);
+  pick(h, a.window->output_mode_menu, "抖音实况素材");
   // The live tip is back at its own row with its own spacing.
-  EXPECT_EQ(in.call({"dict", "get", in.call({"grid", "info", a.live_hint_label}), "-row"}), "1");
-  EXPECT_EQ(in.call({"dict", "get", in.call({"grid", "info", a.live_hint_label}), "-pady"}), "4 0");
-  EXPECT_EQ(in.call({"grid", "info", a.risk_hint_label}), "");
+  EXPECT_EQ(in.call({"dict", "get", in.call({"grid", "info", a.window->live_hint_label}), "-row"}),
+            "1");
+  EXPECT_EQ(in.call({"dict", "get", in.call({"grid", "info", a.window->live_hint_label}), "-pady"}),
+            "4 0");
+  EXPECT_EQ(in.call({"grid", "info", a.window->risk_hint_label}), "");
   // A label that does not exist, and white space only, are handled quietly.
-  a._set_optional_label("", "x");
-  a._set_optional_label(".no_such_label", "x");
-  a._set_optional_label(a.risk_hint_label, " \u3000\n");
-  EXPECT_EQ(in.call({"grid", "info", a.risk_hint_label}), "");
-  a._set_optional_label(a.risk_hint_label, "  hi  ");
-  EXPECT_EQ(in.call({a.risk_hint_label, "cget", "-text"}), "hi");
-  EXPECT_NE(in.call({"grid", "info", a.risk_hint_label}), "");
+  a._set_optional_label(tk::Widget(".no_such_label"), "x");
+  a._set_optional_label(a.window->risk_hint_label, " \u3000\n");
+  EXPECT_EQ(in.call({"grid", "info", a.window->risk_hint_label}), "");
+  a._set_optional_label(a.window->risk_hint_label, "  hi  ");
+  EXPECT_EQ(in.call({a.window->risk_hint_label, "cget", "-text"}), "hi");
+  EXPECT_NE(in.call({"grid", "info", a.window->risk_hint_label}), "");
 }
 
 }  // namespace

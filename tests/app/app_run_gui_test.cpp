@@ -91,16 +91,16 @@ struct Rig {
     app().add_file();
     app().output_folder.set(out);  // typed over the folder derived from the inputs
   }
-  void pick(const std::string& combo, const std::string& value) {
+  void pick(const tk::Widget& combo, const std::string& value) {
     in().call({combo, "set", value});
     in().call({"event", "generate", combo, "<<ComboboxSelected>>"});
     h->tk.pump();
   }
-  void press(const std::string& button) {
+  void press(const tk::Widget& button) {
     in().call({button, "invoke"});
     h->tk.pump();
   }
-  bool idle() { return in().call({app().btn_start, "cget", "-state"}) == "normal"; }
+  bool idle() { return in().call({app().window->btn_start, "cget", "-state"}) == "normal"; }
   // Waits for the end of the run (a generous limit only guards against a hang).
   void wait_finished() {
     ASSERT_TRUE(h->tk.wait_until([&] { return idle() && !app()._run_active.load(); },
@@ -111,7 +111,7 @@ struct Rig {
   }
   std::vector<std::string> log() {
     std::vector<std::string> lines;
-    std::istringstream s(in().call({app().log_text, "get", "1.0", "end-1c"}));
+    std::istringstream s(in().call({app().window->log_text, "get", "1.0", "end-1c"}));
     for (std::string line; std::getline(s, line);) lines.push_back(line);
     return lines;
   }
@@ -165,15 +165,15 @@ TEST(RunWindow, OneRunPerOutputForm) {
     ASSERT_TRUE(rig.h->app);
     auto& a = rig.app();
     rig.add_files({wide, tall});
-    rig.pick(a.output_mode_menu, r.mode);
-    rig.pick(a.mode_menu, "极省体积");
-    rig.press(a.btn_start);
-    EXPECT_EQ(rig.in().call({a.btn_stop, "cget", "-state"}), "normal");
+    rig.pick(a.window->output_mode_menu, r.mode);
+    rig.pick(a.window->mode_menu, "极省体积");
+    rig.press(a.window->btn_start);
+    EXPECT_EQ(rig.in().call({a.window->btn_stop, "cget", "-state"}), "normal");
     rig.wait_finished();
 
     EXPECT_EQ(a.status_var.get(), "处理完成：共 2 个，成功 2，失败 0") << r.mode;
     EXPECT_DOUBLE_EQ(a.progress_var.get(), 100.0);
-    EXPECT_EQ(rig.in().call({a.btn_stop, "cget", "-state"}), "disabled");
+    EXPECT_EQ(rig.in().call({a.window->btn_stop, "cget", "-state"}), "disabled");
     auto log = rig.log();
     auto opening = std::find(log.begin(), log.end(), kSeparator);
     ASSERT_NE(opening, log.end());
@@ -215,8 +215,8 @@ TEST(RunWindow, OneFailingVideoOfThreeIsSummarised) {
   ASSERT_TRUE(rig.h->app);
   auto& a = rig.app();
   rig.add_files(files);
-  rig.pick(a.output_mode_menu, "MP4短循环");
-  rig.press(a.btn_start);
+  rig.pick(a.window->output_mode_menu, "MP4短循环");
+  rig.press(a.window->btn_start);
   rig.wait_finished();
   EXPECT_EQ(a.status_var.get(), "处理完成：共 3 个，成功 2，失败 1");
   EXPECT_DOUBLE_EQ(a.progress_var.get(), 100.0);
@@ -237,14 +237,14 @@ TEST(RunWindow, StopDuringSecondOfFiveThenStartAgain) {
   ASSERT_TRUE(rig.h->app);
   auto& a = rig.app();
   rig.add_files(files);
-  rig.pick(a.output_mode_menu, "MP4短循环");
+  rig.pick(a.window->output_mode_menu, "MP4短循环");
   fake.release("v1.mp4");
-  rig.press(a.btn_start);
+  rig.press(a.window->btn_start);
   ASSERT_TRUE(rig.wait_for([&] { return fake.started("v2.mp4"); }));
-  rig.press(a.btn_stop);
+  rig.press(a.window->btn_stop);
   EXPECT_EQ(a.status_var.get(), "请求停止…");
   EXPECT_EQ(rig.log().back(), "[停止] 已请求停止，当前文件处理完毕后将退出。");
-  EXPECT_EQ(rig.in().call({a.btn_stop, "cget", "-state"}), "normal");  // until the run ends
+  EXPECT_EQ(rig.in().call({a.window->btn_stop, "cget", "-state"}), "normal");  // until the run ends
   fake.release("v2.mp4");  // the current video runs to its end
   rig.wait_finished();
 
@@ -255,7 +255,7 @@ TEST(RunWindow, StopDuringSecondOfFiveThenStartAgain) {
   EXPECT_TRUE(a.stop_event.load());  // stays set until the next Start
 
   fake.release_all();
-  rig.press(a.btn_start);
+  rig.press(a.window->btn_start);
   EXPECT_FALSE(a.stop_event.load());
   rig.wait_finished();
   EXPECT_EQ(a.status_var.get(), "处理完成：共 5 个，成功 5，失败 0");
@@ -272,9 +272,9 @@ TEST(RunWindow, StopDuringTheLastVideoCompletesTheRun) {
   auto& a = rig.app();
   rig.add_files({media.write("v1.mp4", "x"), media.write("v2.mp4", "x")});
   fake.release("v1.mp4");
-  rig.press(a.btn_start);
+  rig.press(a.window->btn_start);
   ASSERT_TRUE(rig.wait_for([&] { return fake.started("v2.mp4"); }));
-  rig.press(a.btn_stop);
+  rig.press(a.window->btn_stop);
   fake.release("v2.mp4");
   rig.wait_finished();
   EXPECT_EQ(a.status_var.get(), "处理完成：共 2 个，成功 2，失败 0");
@@ -294,7 +294,7 @@ TEST(RunWindow, TwentyFiveFailuresListTheFirstTwenty) {
   ASSERT_TRUE(rig.h->app);
   auto& a = rig.app();
   rig.add_files(files);
-  rig.press(a.btn_start);
+  rig.press(a.window->btn_start);
   rig.wait_finished();
   EXPECT_EQ(a.status_var.get(), "处理完成：共 25 个，成功 0，失败 25");
   EXPECT_DOUBLE_EQ(a.progress_var.get(), 100.0);
@@ -319,8 +319,8 @@ TEST(RunWindow, TwelveSkippedItemsLogTheFirstTen) {
   ASSERT_TRUE(rig.h->app);
   auto& a = rig.app();
   rig.add_files(items);
-  rig.pick(a.output_mode_menu, "MP4短循环");
-  rig.press(a.btn_start);
+  rig.pick(a.window->output_mode_menu, "MP4短循环");
+  rig.press(a.window->btn_start);
   rig.wait_finished();
   auto skipped = rig.log_tagged("[跳过]");
   ASSERT_EQ(skipped.size(), 10u);
@@ -354,7 +354,7 @@ TEST(RunWindow, OpensTheFolderTheFieldNamesWhenTheRunEnds) {
     auto& a = rig.app();
     a.open_folder_after.set(r.open_after);
     rig.add_files({media.write("v1.mp4", "x")});
-    rig.press(a.btn_start);
+    rig.press(a.window->btn_start);
     ASSERT_TRUE(rig.wait_for([&] { return fake.started("v1.mp4"); }));
     if (!r.field_at_end.empty()) a.output_folder.set(r.field_at_end);
     fake.release("v1.mp4");
@@ -427,11 +427,11 @@ TEST(RunWindow, EveryRefusalOfStartIsOneBoxAndNothingElse) {
     Rig rig(r.ffmpeg ? std::optional<std::string>("/usr/bin/ffmpeg") : std::nullopt);
     ASSERT_TRUE(rig.h->app);
     auto& a = rig.app();
-    rig.pick(a.mode_menu, "自定义");
+    rig.pick(a.window->mode_menu, "自定义");
     if (!r.items.empty()) rig.add_files(r.items);
     for (const auto& [field, text] : r.fields) {
-      if (field == "mode") rig.pick(a.output_mode_menu, text);
-      if (field == "range") rig.pick(a.duration_menu, text);
+      if (field == "mode") rig.pick(a.window->output_mode_menu, text);
+      if (field == "range") rig.pick(a.window->duration_menu, text);
       if (field == "width") a.gif_width.set(text);
       if (field == "fps") a.gif_fps.set(text);
       if (field == "colors") a.gif_colors.set(text);
@@ -443,7 +443,7 @@ TEST(RunWindow, EveryRefusalOfStartIsOneBoxAndNothingElse) {
     auto log_before = rig.log();
     std::string status_before = a.status_var.get();
     double progress_before = a.progress_var.get();
-    rig.press(a.btn_start);
+    rig.press(a.window->btn_start);
     ASSERT_EQ(rig.h->desktop.boxes.size(), 1u) << r.name;
     const auto& box = rig.h->desktop.boxes[0];
     EXPECT_EQ(box.kind, r.kind) << r.name;
@@ -452,8 +452,8 @@ TEST(RunWindow, EveryRefusalOfStartIsOneBoxAndNothingElse) {
     EXPECT_EQ(rig.log(), log_before) << r.name;
     EXPECT_EQ(a.status_var.get(), status_before) << r.name;
     EXPECT_EQ(a.progress_var.get(), progress_before) << r.name;
-    EXPECT_EQ(rig.in().call({a.btn_start, "cget", "-state"}), "normal") << r.name;
-    EXPECT_EQ(rig.in().call({a.btn_stop, "cget", "-state"}), "disabled") << r.name;
+    EXPECT_EQ(rig.in().call({a.window->btn_start, "cget", "-state"}), "normal") << r.name;
+    EXPECT_EQ(rig.in().call({a.window->btn_stop, "cget", "-state"}), "disabled") << r.name;
     EXPECT_FALSE(a._run_active.load()) << r.name;
   }
 }
@@ -490,7 +490,7 @@ TEST(RunWindow, ClosingDuringARunEndsTheProcessWithSettingsSaved) {
       app->add_file();
       app->output_folder.set(out);  // typed over the folder derived from the inputs
       app->output_mode.set(mode);
-      tk.interp().call({app->btn_start, "invoke"});
+      tk.interp().call({app->window->btn_start, "invoke"});
       if (!tk.wait_until([&] { return platform::path_exists(gates + "/started_v1.mp4"); },
                          std::chrono::minutes(1)))
         std::_Exit(11);

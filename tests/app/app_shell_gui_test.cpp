@@ -52,7 +52,7 @@ TEST(AppShell, AppendLogTextRules) {
   auto& app = *h.app;
   // A fresh panel of our own, so the rules are seen in isolation.
   in.call({"text", ".testlog", "-state", "disabled"});
-  app.log_text = ".testlog";
+  app.window->log_text = tk::Widget(".testlog");
   struct Row {
     std::string in;
     std::string adds;
@@ -83,7 +83,7 @@ TEST(AppShell, WorkerReportsArriveInOrderAndWhole) {
   auto& in = h.tk.interp();
   auto& app = *h.app;
   in.call({"text", ".testlog", "-state", "disabled"});
-  app.log_text = ".testlog";
+  app.window->log_text = tk::Widget(".testlog");
   constexpr int kLines = 3000;
   std::atomic<bool> done{false};
   std::thread worker([&] {

@@ -53,7 +53,7 @@ TEST(OutputField, FollowsTheListUntilAFolderIsPicked) {
   EXPECT_EQ(app.output_folder.get(), chosen);
   app.output_folder.set("");
   app._add_paths({a});
-  h.tk.interp().call({app.file_list, "selection", "set", "0"});
+  h.tk.interp().call({app.window->file_list, "selection", "set", "0"});
   app.remove_selected();
   EXPECT_EQ(app.output_folder.get(), "");
 }
@@ -70,19 +70,19 @@ TEST(OutputField, DropsTakeTheFirstExistingFolderOrAFilesFolder) {
 
   // Nothing that exists: nothing changes, nothing shown.
   app.output_folder.set("before");
-  testing::simulate_drop(h, app.out_entry, {h.dir.file("missing"), one});
+  testing::simulate_drop(h, app.window->out_entry, {h.dir.file("missing"), one});
   EXPECT_EQ(app.output_folder.get(), "before");
   EXPECT_FALSE(app.user_set_output);
   EXPECT_FALSE(saved_since_last_check(h));
 
-  testing::simulate_drop(h, app.out_entry, {" \"" + one + "\" ", two, h.dir.path()});
+  testing::simulate_drop(h, app.window->out_entry, {" \"" + one + "\" ", two, h.dir.path()});
   EXPECT_EQ(app.output_folder.get(), one);
   EXPECT_TRUE(app.user_set_output);
   EXPECT_EQ(app.status_var.get(), "输出目录已设置：" + one);
   EXPECT_EQ(log_lines(h).back(), "[输出目录] 已设置为：" + one);
   EXPECT_TRUE(saved_since_last_check(h));
 
-  testing::simulate_drop(h, app.out_entry, {clip});
+  testing::simulate_drop(h, app.window->out_entry, {clip});
   EXPECT_EQ(app.output_folder.get(), h.dir.path() + "/视频 😀");
 
   // The field's drop does not touch the list.

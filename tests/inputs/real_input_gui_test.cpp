@@ -46,7 +46,7 @@ struct Point {
   int x, y;
 };
 
-Point centre_of(tk::Interp& in, const std::string& w) {
+Point centre_of(tk::Interp& in, const tk::Widget& w) {
   auto num = [&](const char* what) { return std::stoi(in.call({"winfo", what, w})); };
   return {num("rootx") + num("width") / 2, num("rooty") + num("height") / 2};
 }
@@ -106,12 +106,12 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
 
   Point files_handle{1250 + 80, 40 + 50};
   Point folder_handle{1250 + 240, 40 + 50};
-  ASSERT_TRUE(drag_until(h, files_handle, centre_of(in, app.file_list),
+  ASSERT_TRUE(drag_until(h, files_handle, centre_of(in, app.window->file_list),
                          [&] { return !app.task_items.empty(); }))
       << "no drop reached the list";
   EXPECT_EQ(app.task_items, paths);
 
-  EXPECT_TRUE(drag_until(h, folder_handle, centre_of(in, app.out_entry),
+  EXPECT_TRUE(drag_until(h, folder_handle, centre_of(in, app.window->out_entry),
                          [&] { return app.user_set_output; }))
       << "no drop reached the output field";
   EXPECT_EQ(app.output_folder.get(), folder);

@@ -29,7 +29,7 @@ TEST(TaskList, PlaceholderStatesAndDialogs) {
   auto& in = h.tk.interp();
   EXPECT_EQ(list_lines(h), Strings{kNoDnd});
   EXPECT_TRUE(app._placeholder_shown);
-  EXPECT_EQ(in.call({app.file_list, "cget", "-relief"}), "groove");
+  EXPECT_EQ(in.call({app.window->file_list, "cget", "-relief"}), "groove");
 
   // A cancelled file dialog leaves the list bare: no placeholder, nothing saved.
   app.add_file();
@@ -53,7 +53,7 @@ TEST(TaskList, PlaceholderStatesAndDialogs) {
   EXPECT_TRUE(saved_since_last_check(h));
 
   // Selecting the placeholder line and removing it changes nothing but still saves.
-  in.call({app.file_list, "selection", "set", "0"});
+  in.call({app.window->file_list, "selection", "set", "0"});
   app.remove_selected();
   EXPECT_EQ(list_lines(h), Strings{kNoDnd});
   EXPECT_TRUE(app.task_items.empty());
@@ -125,8 +125,8 @@ TEST(TaskList, RemovingGoesFromTheHighestLineAndClearingAlwaysLogs) {
   saved_since_last_check(h);
   size_t logged = log_lines(h).size();
 
-  in.call({app.file_list, "selection", "set", "1"});
-  in.call({app.file_list, "selection", "set", "3"});
+  in.call({app.window->file_list, "selection", "set", "1"});
+  in.call({app.window->file_list, "selection", "set", "3"});
   app.status_var.set("unchanged");
   app.remove_selected();
   Strings after = log_lines(h);
@@ -139,7 +139,7 @@ TEST(TaskList, RemovingGoesFromTheHighestLineAndClearingAlwaysLogs) {
   EXPECT_TRUE(saved_since_last_check(h));
 
   // Removing the rest brings the placeholder back and empties the derived folder.
-  in.call({app.file_list, "selection", "set", "0", "end"});
+  in.call({app.window->file_list, "selection", "set", "0", "end"});
   app.remove_selected();
   EXPECT_TRUE(app.task_items.empty());
   EXPECT_EQ(list_lines(h), Strings{kNoDnd});
@@ -181,7 +181,8 @@ TEST(TaskList, RemovingRunsOfSelectedLines) {
     app.clear_list();
     app._add_paths(files);
     size_t logged = log_lines(h).size();
-    for (int i : r.selected) in.call({app.file_list, "selection", "set", std::to_string(i)});
+    for (int i : r.selected)
+      in.call({app.window->file_list, "selection", "set", std::to_string(i)});
     app.remove_selected();
     Strings left, removed_log;
     for (int i : r.left) left.push_back(files[static_cast<size_t>(i)]);
@@ -204,7 +205,7 @@ TEST(TaskList, DropsThroughTheTkdndBinding) {
   EXPECT_EQ(list_lines(h), Strings{kDropHere});
 
   // A drop that adds nothing still takes the placeholder away.
-  testing::simulate_drop(h, app.file_list, {h.dir.file("missing.mp4")});
+  testing::simulate_drop(h, app.window->file_list, {h.dir.file("missing.mp4")});
   EXPECT_TRUE(list_lines(h).empty());
   EXPECT_FALSE(app._placeholder_shown);
 
@@ -214,12 +215,12 @@ TEST(TaskList, DropsThroughTheTkdndBinding) {
   for (const auto& n : names) paths.push_back(h.dir.write(n, ""));
   Strings dropped = paths;
   dropped.push_back(paths[0]);  // named twice in one drop
-  testing::simulate_drop(h, app.file_list, dropped);
+  testing::simulate_drop(h, app.window->file_list, dropped);
   EXPECT_EQ(app.task_items, paths);
   EXPECT_EQ(list_lines(h), paths);
   EXPECT_EQ(app.status_var.get(), "已添加 6 项");
   // Dropped again: nothing new.
-  testing::simulate_drop(h, app.file_list, {paths[1]});
+  testing::simulate_drop(h, app.window->file_list, {paths[1]});
   EXPECT_EQ(app.task_items.size(), paths.size());
 
   // Data that is not a Tcl list is taken whole as one path.
@@ -231,9 +232,9 @@ TEST(TaskList, DropsThroughTheTkdndBinding) {
   app.clear_list();
   app.clear_list();
   EXPECT_EQ(list_lines(h), Strings{kDropHere});
-  std::string binding = h.tk.interp().call({"bind", app.file_list, "<<Drop>>"});
+  std::string binding = h.tk.interp().call({"bind", app.window->file_list, "<<Drop>>"});
   EXPECT_EQ(binding.find(app._list_drop_command), binding.rfind(app._list_drop_command));
-  testing::simulate_drop(h, app.file_list, {paths[2]});
+  testing::simulate_drop(h, app.window->file_list, {paths[2]});
   EXPECT_EQ(app.task_items, Strings{paths[2]});
 }
 

@@ -9,14 +9,15 @@
 
 namespace lumivex::testing {
 
-// The window's list box, log panel and output field; made here when the window has none.
+// The window's list box, log panel and output field, ready for a test (the application
+// always builds its window; a harness without one fails the test).
 void ensure_input_widgets(AppHarness& h);
 
 std::vector<std::string> list_lines(AppHarness& h);
 std::vector<std::string> log_lines(AppHarness& h);
 
 // Runs the widget's <<Drop>> binding the way tkdnd does after a real drop of `paths`.
-void simulate_drop(AppHarness& h, const std::string& widget, const std::vector<std::string>& paths);
+void simulate_drop(AppHarness& h, const tk::Widget& widget, const std::vector<std::string>& paths);
 
 // True when a settings save happened since the last call (the file is removed each time).
 bool saved_since_last_check(AppHarness& h);

@@ -1,5 +1,6 @@
 #include "support/input_gui_support.h"
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,35 +14,17 @@ extern char** environ;
 namespace lumivex::testing {
 
 void ensure_input_widgets(AppHarness& h) {
-  auto& in = h.tk.interp();
-  auto& app = *h.app;
-  if (app.log_text.empty()) {
-    in.call({"text", ".test_log", "-state", "disabled"});
-    app.log_text = ".test_log";
-  }
-  if (app.file_list.empty()) {
-    in.call({"listbox", ".test_list", "-selectmode", "extended", "-relief", "solid"});
-    in.call({"place", ".test_list", "-x", "0", "-y", "40", "-width", "500", "-height", "200"});
-    app.file_list = ".test_list";
-    app._init_dnd(app.file_list);
-  }
-  if (app.out_entry.empty()) {
-    in.call({"ttk::entry", ".test_out", "-textvariable", app.output_folder.name()});
-    // Placed, so it sits beside whatever geometry manager the window uses.
-    in.call({"place", ".test_out", "-x", "0", "-y", "0", "-width", "500"});
-    app.out_entry = ".test_out";
-    app._init_dnd_output_entry(app.out_entry);
-  }
+  if (!h.app->window) ADD_FAILURE() << "the application has no window";
   h.tk.pump();
 }
 
 std::vector<std::string> list_lines(AppHarness& h) {
   auto& in = h.tk.interp();
-  return in.split_list(in.call({h.app->file_list, "get", "0", "end"}));
+  return in.split_list(in.call({h.app->window->file_list, "get", "0", "end"}));
 }
 
 std::vector<std::string> log_lines(AppHarness& h) {
-  std::string text = h.tk.interp().call({h.app->log_text, "get", "1.0", "end-1c"});
+  std::string text = h.tk.interp().call({h.app->window->log_text, "get", "1.0", "end-1c"});
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -53,14 +36,14 @@ std::vector<std::string> log_lines(AppHarness& h) {
   return lines;
 }
 
-void simulate_drop(AppHarness& h, const std::string& widget, const std::vector<std::string>& paths) {
+void simulate_drop(AppHarness& h, const tk::Widget& widget, const std::vector<std::string>& paths) {
   auto& in = h.tk.interp();
   std::string binding = in.call({"bind", widget, "<<Drop>>"});
   // tkdnd maps %D to [list $files] and evaluates the binding at global level.
   tk::TclObj files = tk::TclObj::list(paths);
   tk::TclObj mapping = tk::TclObj::list(std::vector<tk::TclObj>{
       tk::TclObj("%D"), tk::TclObj::list(std::vector<tk::TclObj>{files}), tk::TclObj("%W"),
-      tk::TclObj(widget)});
+      tk::TclObj(widget.path())});
   std::string script = in.call({"string", "map", mapping, binding});
   in.call({"uplevel", "#0", script});
 }

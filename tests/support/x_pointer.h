@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tk/interp.h"
+#include "tk/widget.h"
 
 namespace lumivex::testing {
 
@@ -14,7 +15,7 @@ bool pointer_move(int x, int y);
 bool pointer_click(int button);
 // Moves the pointer to a point inside `widget` (fractions of its width and height) and
 // clicks `button` there.
-bool click_widget(tk::Interp& in, const std::string& widget, int button, double fx = 0.5,
+bool click_widget(tk::Interp& in, const tk::Widget& widget, int button, double fx = 0.5,
                   double fy = 0.5);
 
 }  // namespace lumivex::testing

@@ -24,7 +24,7 @@ bool pointer_move(int x, int y) {
 
 bool pointer_click(int button) { return xdotool({"click", std::to_string(button)}); }
 
-bool click_widget(tk::Interp& in, const std::string& widget, int button, double fx, double fy) {
+bool click_widget(tk::Interp& in, const tk::Widget& widget, int button, double fx, double fy) {
   const int x = std::stoi(in.call({"winfo", "rootx", widget})) +
                 static_cast<int>(std::stoi(in.call({"winfo", "width", widget})) * fx);
   const int y = std::stoi(in.call({"winfo", "rooty", widget})) +

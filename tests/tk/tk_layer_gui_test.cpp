@@ -54,6 +54,21 @@ TEST(TkLayer, HostileTextRoundTripsThroughWidgetsAndNothingRuns) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("PWNED")));
 }
 
+TEST(TkLayer, AWidgetHandleIsOneWordOfACommand) {
+  TkSession tk;
+  ASSERT_TRUE(tk.ok());
+  testing::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);  // PWNED would land here
+  auto& in = tk.interp();
+  const tk::Widget frame = tk::Widget::root().child("f [exec touch PWNED] {x} $y");
+  const tk::Widget label = frame.child("视频 ;\"q\"");
+  in.call({"frame", frame});
+  in.call({"label", label, "-text", "x"});
+  EXPECT_EQ(in.call({"winfo", "parent", label}), frame.path());
+  EXPECT_EQ(in.call({"winfo", "children", frame}), tk::TclObj::list({label.path()}).str());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("PWNED")));
+}
+
 TEST(TkLayer, CommandsReceiveArgumentsVerbatimAndBindingScriptsQuote) {
   TkSession tk;
   ASSERT_TRUE(tk.ok());

@@ -18,7 +18,7 @@ class ComboWheel : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(h.app);
     in().call({"update"});
-    lists = h.app->_combo_widgets;
+    lists = h.app->_combo_widgets();
     ASSERT_EQ(lists.size(), 6u);
     // Count the picks that reach each list's selection handler.
     in().call({"set", "::lumivex_test_picks", "0"});
@@ -28,29 +28,29 @@ class ComboWheel : public ::testing::Test {
   tk::Interp& in() { return h.tk.interp(); }
   GifConverterApp& app() { return *h.app; }
   int picks() { return std::stoi(in().call({"set", "::lumivex_test_picks"})); }
-  std::string popdown(const std::string& list) {
+  std::string popdown(const tk::Widget& list) {
     return in().call({"ttk::combobox::PopdownWindow", list});
   }
-  bool is_open(const std::string& list) {
+  bool is_open(const tk::Widget& list) {
     return in().call({"winfo", "ismapped", popdown(list)}) == "1";
   }
-  bool wait_open(const std::string& list, bool open) {
+  bool wait_open(const tk::Widget& list, bool open) {
     return h.tk.wait_until([&] { return is_open(list) == open; });
   }
-  void close(const std::string& list) {
+  void close(const tk::Widget& list) {
     in().call({"ttk::combobox::Unpost", list});
     ASSERT_TRUE(wait_open(list, false));
   }
   // The column's scroll offset in pixels.
   int top() {
     in().call({"update"});
-    return static_cast<int>(std::stod(in().call({app().settings_canvas, "canvasy", "0"})));
+    return static_cast<int>(std::stod(in().call({app().window->settings_canvas, "canvasy", "0"})));
   }
   // Makes the column taller than its viewport so that it can move both ways.
   void make_column_scrollable() {
     const char* tip = "一段足够长的提示文字，会在三百五十像素处折行，占去两三行的高度。";
-    for (const auto& l : {app().mode_hint_label, app().live_hint_label, app().gif_hint_label,
-                          app().risk_hint_label}) {
+    for (const auto& l : {app().window->mode_hint_label, app().window->live_hint_label,
+                          app().window->gif_hint_label, app().window->risk_hint_label}) {
       in().call({l, "configure", "-text", tip});
       in().call({"grid", l});
     }
@@ -58,14 +58,14 @@ class ComboWheel : public ::testing::Test {
     in().call({"update"});
   }
   void scroll_to_units(int units) {
-    in().call({app().settings_canvas, "yview", "moveto", "0"});
+    in().call({app().window->settings_canvas, "yview", "moveto", "0"});
     scroll_by(units);
   }
   void scroll_by(int units) {
-    in().call({app().settings_canvas, "yview", "scroll", std::to_string(units), "units"});
+    in().call({app().window->settings_canvas, "yview", "scroll", std::to_string(units), "units"});
   }
   // Delivers one wheel event to `widget`: kind "4", "5" or a delta such as "+120".
-  void wheel(const std::string& widget, const std::string& kind) {
+  void wheel(const tk::Word& widget, const std::string& kind) {
     if (kind == "4" || kind == "5")
       in().call({"event", "generate", widget, "<Button-" + kind + ">"});
     else
@@ -74,7 +74,7 @@ class ComboWheel : public ::testing::Test {
   }
 
   AppHarness h;
-  std::vector<std::string> lists;
+  std::vector<tk::Widget> lists;
 };
 
 TEST_F(ComboWheel, APressAnywhereOnAnEnabledListOpensIt) {
@@ -91,7 +91,7 @@ TEST_F(ComboWheel, APressAnywhereOnAnEnabledListOpensIt) {
 }
 
 TEST_F(ComboWheel, APressOnADisabledListOpensNothing) {
-  const std::string list = app().output_mode_menu;
+  const tk::Widget list = app().window->output_mode_menu;
   in().call({list, "configure", "-state", "disabled"});
   in().call({"set", "::lumivex_test_pressed", "0"});
   in().call({"bind", list, "<Button-1>", "+set ::lumivex_test_pressed 1"});
@@ -102,9 +102,9 @@ TEST_F(ComboWheel, APressOnADisabledListOpensNothing) {
 }
 
 TEST_F(ComboWheel, ThePressHandlerOpensAListEvenWithoutTksOwnPressHandling) {
-  const std::string list = app().duration_menu;
+  const tk::Widget list = app().window->duration_menu;
   // Leave out the class bindings, so only the program's own press handling is left.
-  in().call({"bindtags", list, tk::TclObj::list({list, ".", "all"})});
+  in().call({"bindtags", list, tk::TclObj::list({list.path(), ".", "all"})});
   in().call({"event", "generate", list, "<Button-1>", "-x", "3", "-y", "3"});
   EXPECT_TRUE(wait_open(list, true));
   // Its parts swallow the wheel once shown.
@@ -125,7 +125,7 @@ TEST_F(ComboWheel, ThePressHandlerOpensAListEvenWithoutTksOwnPressHandling) {
 }
 
 TEST_F(ComboWheel, APickAfterAClickOpenSetsTheValueOnceAndClosesTheList) {
-  const std::string list = app().output_mode_menu;
+  const tk::Widget list = app().window->output_mode_menu;
   app().output_mode.set("抖音实况素材");
   ASSERT_TRUE(click_widget(in(), list, 1, 0.3, 0.5));
   ASSERT_TRUE(wait_open(list, true));
@@ -167,7 +167,7 @@ TEST_F(ComboWheel, TheWheelOverAListOpenOrClosedChangesNothing) {
     ASSERT_TRUE(wait_open(list, true));
     const std::string value = in().call({list, "get"});
     const std::string p = popdown(list);
-    for (const std::string target : {list, p, p + ".f", p + ".f.l", p + ".f.sb"}) {
+    for (const std::string target : {list.path(), p, p + ".f", p + ".f.l", p + ".f.sb"}) {
       for (const char* kind : {"+120", "-120", "4", "5"}) {
         wheel(target, kind);
         EXPECT_EQ(in().call({list, "get"}), value) << target << " " << kind;
@@ -183,7 +183,7 @@ TEST_F(ComboWheel, TheRealWheelOverAListStepsNothingButScrollsTheColumnElsewhere
   make_column_scrollable();
   scroll_to_units(1);
   const int column = top();
-  const std::string list = app().output_mode_menu;
+  const tk::Widget list = app().window->output_mode_menu;
   const std::string value = in().call({list, "get"});
   for (int button : {5, 4, 5, 5}) {
     ASSERT_TRUE(click_widget(in(), list, button, 0.5, 0.5));
@@ -196,10 +196,10 @@ TEST_F(ComboWheel, TheRealWheelOverAListStepsNothingButScrollsTheColumnElsewhere
   // Open, with Tk's grab in force: neither the list nor the column moves.
   ASSERT_TRUE(click_widget(in(), list, 1, 0.5, 0.5));
   ASSERT_TRUE(wait_open(list, true));
-  const std::string lb = popdown(list) + ".f.l";
+  const tk::Widget lb(popdown(list) + ".f.l");
   for (int button : {5, 5, 4}) {
     ASSERT_TRUE(click_widget(in(), lb, button, 0.5, 0.5));
-    ASSERT_TRUE(click_widget(in(), app().chk_open, button, 0.5, 0.5));
+    ASSERT_TRUE(click_widget(in(), app().window->chk_open, button, 0.5, 0.5));
   }
   h.tk.pump();
   EXPECT_TRUE(is_open(list));
@@ -207,7 +207,7 @@ TEST_F(ComboWheel, TheRealWheelOverAListStepsNothingButScrollsTheColumnElsewhere
   EXPECT_EQ(top(), column);
   close(list);
   // Over a check box of the column, the wheel scrolls the column one unit per step.
-  const std::string box = app().chk_open;
+  const tk::Widget box = app().window->chk_open;
   scroll_by(1);
   const int one_down = top();
   scroll_to_units(1);
@@ -227,14 +227,15 @@ TEST_F(ComboWheel, WhileAListIsOpenTheWheelDoesNotScrollTheColumn) {
   make_column_scrollable();
   scroll_to_units(2);
   const int column = top();
-  const std::string list = app().fps_menu;
+  const tk::Widget list = app().window->fps_menu;
   in().call({list, "configure", "-state", "readonly"});
   in().call({"ttk::combobox::Post", list});
   ASSERT_TRUE(wait_open(list, true));
   // Without the grab, so that the rule itself is what holds the column.
   in().call({"grab", "release", popdown(list)});
-  const std::string label = app().settings_inner + ".out_group.save_to";
-  for (const std::string& target : {app().settings_canvas, label, app().chk_name}) {
+  const std::string label = app().window->settings_inner.path() + ".out_group.save_to";
+  for (const std::string& target :
+       {app().window->settings_canvas.path(), label, app().window->chk_name.path()}) {
     for (const char* kind : {"+120", "-240", "4", "5"}) {
       wheel(target, kind);
       EXPECT_EQ(top(), column) << target << " " << kind;
@@ -255,8 +256,9 @@ TEST_F(ComboWheel, WheelStepsFollowTheDeltaRule) {
       {"+120", -1}, {"-120", 1}, {"+240", -2}, {"-240", 2}, {"+180", -1}, {"-180", 1},
       {"+119", 0},  {"-119", 0}, {"0", 0},     {"4", -1},   {"5", 1},
   };
-  const std::string label = app().settings_inner + ".out_group.save_to";
-  for (const std::string& target : {app().settings_canvas, label, app().btn_start}) {
+  const std::string label = app().window->settings_inner.path() + ".out_group.save_to";
+  for (const std::string& target :
+       {app().window->settings_canvas.path(), label, app().window->btn_start.path()}) {
     for (const auto& r : rows) {
       scroll_to_units(3);
       scroll_by(r.units);
@@ -270,7 +272,8 @@ TEST_F(ComboWheel, WheelStepsFollowTheDeltaRule) {
     }
   }
   // The bare background between the groups and the lists themselves scroll nothing.
-  for (const std::string& target : {app().settings_inner, app().mode_menu}) {
+  for (const std::string& target :
+       {app().window->settings_inner.path(), app().window->mode_menu.path()}) {
     for (const auto& r : rows) {
       scroll_to_units(3);
       const int from = top();
@@ -281,36 +284,36 @@ TEST_F(ComboWheel, WheelStepsFollowTheDeltaRule) {
 }
 
 TEST_F(ComboWheel, AColumnThatFitsDoesNotMove) {
-  for (const auto& l : {app().mode_hint_label, app().live_hint_label, app().gif_hint_label,
-                        app().risk_hint_label})
+  for (const auto& l : {app().window->mode_hint_label, app().window->live_hint_label,
+                        app().window->gif_hint_label, app().window->risk_hint_label})
     in().call({"grid", "remove", l});
   in().call({"wm", "geometry", ".", "1060x1150"});
   in().call({"update"});
-  ASSERT_LE(std::stoi(in().call({"winfo", "height", app().settings_inner})),
-            std::stoi(in().call({"winfo", "height", app().settings_canvas})));
+  ASSERT_LE(std::stoi(in().call({"winfo", "height", app().window->settings_inner})),
+            std::stoi(in().call({"winfo", "height", app().window->settings_canvas})));
   const int first = top();
   for (const char* kind : {"-120", "-360", "5", "+120", "4"}) {
-    wheel(app().settings_canvas, kind);
-    wheel(app().chk_name, kind);
+    wheel(app().window->settings_canvas, kind);
+    wheel(app().window->chk_name, kind);
     EXPECT_EQ(top(), first) << kind;
   }
 }
 
 TEST_F(ComboWheel, ClickOpenIsBoundOnceAndAddsToExistingBindings) {
-  const std::string list = app().width_menu;
+  const tk::Widget list = app().window->width_menu;
   app()._bind_combo_click_open(list);
-  EXPECT_EQ(app()._combo_widgets.size(), 6u);
+  EXPECT_EQ(app()._combo_widgets().size(), 6u);
   EXPECT_EQ(in().split_list(in().call({"bind", list, "<Button-1>"})).size(),
-            in().split_list(in().call({"bind", app().fps_menu, "<Button-1>"})).size());
+            in().split_list(in().call({"bind", app().window->fps_menu, "<Button-1>"})).size());
 
   // A list with bindings of its own keeps them.
   in().call({"ttk::combobox", ".own", "-values", "a b c", "-state", "readonly"});
   in().call({".own", "current", "0"});
   in().call({"set", "::lumivex_test_own", "0"});
   in().call({"bind", ".own", "<Button-4>", "incr ::lumivex_test_own"});
-  app()._bind_combo_click_open(".own");
-  EXPECT_EQ(app()._combo_widgets.size(), 7u);
-  EXPECT_EQ(app()._combo_widgets.back(), ".own");
+  app()._bind_combo_click_open(tk::Widget(".own"));
+  EXPECT_EQ(app()._combo_widgets().size(), 7u);
+  EXPECT_EQ(app()._combo_widgets().back().path(), ".own");
   wheel(".own", "4");
   wheel(".own", "5");
   EXPECT_EQ(in().call({"set", "::lumivex_test_own"}), "1");

@@ -30,13 +30,14 @@ TEST(MainWindow, ShowsEveryTextCaptionAndLabelInOrder) {
   auto& in = h.tk.interp();
   auto& a = *h.app;
   // The tips and the status line show texts set by the program as it runs.
-  const std::vector<std::string> live = {a.mode_hint_label, a.live_hint_label, a.gif_hint_label,
-                                         a.risk_hint_label, a.status_label};
+  const std::vector<tk::Widget> live = {a.window->mode_hint_label, a.window->live_hint_label,
+                                        a.window->gif_hint_label, a.window->risk_hint_label,
+                                        a.window->status_label};
   std::vector<std::string> widgets;
   walk(in, ".", widgets);
   std::vector<std::pair<std::string, std::string>> shown;  // (class, text)
   for (const auto& w : widgets) {
-    if (std::find(live.begin(), live.end(), w) != live.end()) continue;
+    if (std::find(live.begin(), live.end(), tk::Widget(w)) != live.end()) continue;
     const std::string cls = in.call({"winfo", "class", w});
     if (cls != "TLabel" && cls != "TButton" && cls != "TLabelframe" && cls != "TCheckbutton")
       continue;
@@ -87,8 +88,8 @@ TEST(MainWindow, ShowsEveryTextCaptionAndLabelInOrder) {
     ASSERT_FALSE(script.empty()) << w;
     EXPECT_FALSE(in.call({"info", "commands", in.split_list(script).at(0)}).empty()) << w;
   }
-  EXPECT_EQ(in.call({a.log_text, "get", "1.0", "end-1c"}), "准备就绪。\n");
-  EXPECT_EQ(in.call({a.log_text, "cget", "-state"}), "disabled");
+  EXPECT_EQ(in.call({a.window->log_text, "get", "1.0", "end-1c"}), "准备就绪。\n");
+  EXPECT_EQ(in.call({a.window->log_text, "cget", "-state"}), "disabled");
 }
 
 TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
@@ -102,19 +103,19 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
     std::string variable;
   };
   const std::vector<Row> rows = {
-      {a.out_entry, "-textvariable", a.output_folder.name()},
-      {a.output_mode_menu, "-textvariable", a.output_mode.name()},
-      {a.mode_menu, "-textvariable", a.compression_mode.name()},
-      {a.width_menu, "-textvariable", a.gif_width.name()},
-      {a.fps_menu, "-textvariable", a.gif_fps.name()},
-      {a.gif_colors_menu, "-textvariable", a.gif_colors.name()},
-      {a.duration_menu, "-textvariable", a.gif_duration_mode.name()},
-      {a.start_entry, "-textvariable", a.custom_start.name()},
-      {a.custom_duration_entry, "-textvariable", a.custom_duration.name()},
-      {a.chk_open, "-variable", a.open_folder_after.name()},
-      {a.chk_name, "-variable", a.include_params_in_name.name()},
-      {a.progress_bar, "-variable", a.progress_var.name()},
-      {a.status_label, "-textvariable", a.status_var.name()},
+      {a.window->out_entry.path(), "-textvariable", a.output_folder.name()},
+      {a.window->output_mode_menu.path(), "-textvariable", a.output_mode.name()},
+      {a.window->mode_menu.path(), "-textvariable", a.compression_mode.name()},
+      {a.window->width_menu.path(), "-textvariable", a.gif_width.name()},
+      {a.window->fps_menu.path(), "-textvariable", a.gif_fps.name()},
+      {a.window->gif_colors_menu.path(), "-textvariable", a.gif_colors.name()},
+      {a.window->duration_menu.path(), "-textvariable", a.gif_duration_mode.name()},
+      {a.window->start_entry.path(), "-textvariable", a.custom_start.name()},
+      {a.window->custom_duration_entry.path(), "-textvariable", a.custom_duration.name()},
+      {a.window->chk_open.path(), "-variable", a.open_folder_after.name()},
+      {a.window->chk_name.path(), "-variable", a.include_params_in_name.name()},
+      {a.window->progress_bar.path(), "-variable", a.progress_var.name()},
+      {a.window->status_label.path(), "-textvariable", a.status_var.name()},
   };
   for (const auto& r : rows) {
     ASSERT_FALSE(r.widget.empty()) << r.variable;
@@ -122,21 +123,22 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
   }
   // The lists show what their fields hold, and the program's own value changes show at once.
   a.output_mode.set("WebM短循环");
-  EXPECT_EQ(in.call({a.output_mode_menu, "get"}), "WebM短循环");
-  EXPECT_EQ(in.call({a.output_mode_menu, "cget", "-values"}),
+  EXPECT_EQ(in.call({a.window->output_mode_menu, "get"}), "WebM短循环");
+  EXPECT_EQ(in.call({a.window->output_mode_menu, "cget", "-values"}),
             "抖音实况素材 GIF WebP动图 MP4短循环 WebM短循环");
-  EXPECT_EQ(in.call({a.mode_menu, "cget", "-values"}), "自定义 高清 标准 小体积 极省体积");
-  EXPECT_EQ(in.call({a.duration_menu, "cget", "-values"}),
+  EXPECT_EQ(in.call({a.window->mode_menu, "cget", "-values"}), "自定义 高清 标准 小体积 极省体积");
+  EXPECT_EQ(in.call({a.window->duration_menu, "cget", "-values"}),
             "前2秒 前3秒 前5秒 前10秒 全视频 自定义时间段");
-  EXPECT_EQ(in.call({a.gif_colors_menu, "cget", "-values"}), "32 64 96 128");
-  EXPECT_EQ(in.call({a.btn_start, "cget", "-style"}), "Primary.TButton");
+  EXPECT_EQ(in.call({a.window->gif_colors_menu, "cget", "-values"}), "32 64 96 128");
+  EXPECT_EQ(in.call({a.window->btn_start, "cget", "-style"}), "Primary.TButton");
 
-  EXPECT_EQ(in.call({a.btn_stop, "instate", "disabled"}), "1");
-  EXPECT_EQ(in.call({a.btn_start, "instate", "disabled"}), "0");
-  EXPECT_EQ(in.call({a.btn_open_output, "instate", "disabled"}), "0");
-  const std::vector<std::string> lists = {a.output_mode_menu, a.mode_menu,       a.width_menu,
-                                          a.fps_menu,         a.gif_colors_menu, a.duration_menu};
-  EXPECT_EQ(a._combo_widgets, lists);
+  EXPECT_EQ(in.call({a.window->btn_stop, "instate", "disabled"}), "1");
+  EXPECT_EQ(in.call({a.window->btn_start, "instate", "disabled"}), "0");
+  EXPECT_EQ(in.call({a.window->btn_open_output, "instate", "disabled"}), "0");
+  const std::vector<tk::Widget> lists = {a.window->output_mode_menu, a.window->mode_menu,
+                                         a.window->width_menu,       a.window->fps_menu,
+                                         a.window->gif_colors_menu,  a.window->duration_menu};
+  EXPECT_EQ(a._combo_widgets(), lists);
   for (const auto& l : lists) {
     std::string state = in.call({l, "cget", "-state"});
     EXPECT_TRUE(state == "readonly" || state == "disabled") << l << " " << state;
@@ -187,10 +189,10 @@ TEST(MainWindow, StylesAndFonts) {
         << s.style << " " << s.option;
   }
   // Entries and lists draw their text in the style's font too, and so do open lists.
-  const std::string popdown_list =
-      in.call({"ttk::combobox::PopdownWindow", a.output_mode_menu}) + ".f.l";
-  for (const auto& w : {a.out_entry, a.start_entry, a.custom_duration_entry, a.output_mode_menu,
-                        a.duration_menu, popdown_list}) {
+  const tk::Widget popdown_list(
+      in.call({"ttk::combobox::PopdownWindow", a.window->output_mode_menu}) + ".f.l");
+  for (const auto& w : {a.window->out_entry, a.window->start_entry, a.window->custom_duration_entry,
+                        a.window->output_mode_menu, a.window->duration_menu, popdown_list}) {
     EXPECT_EQ(in.call({w, "cget", "-font"}), text) << w;
   }
   struct FontRow {
@@ -203,8 +205,8 @@ TEST(MainWindow, StylesAndFonts) {
   const std::vector<FontRow> direct = {
       {header, fonts.ui_family(), "18", "bold"},
       {".root.right.right_title", fonts.ui_family(), "12", "bold"},
-      {a.file_list, fonts.ui_family(), "10", "normal"},
-      {a.log_text, fonts.log_family(), "10", "normal"},
+      {a.window->file_list.path(), fonts.ui_family(), "10", "normal"},
+      {a.window->log_text.path(), fonts.log_family(), "10", "normal"},
   };
   for (const auto& f : direct) {
     std::string font = in.call({f.widget, "cget", "-font"});
@@ -224,9 +226,9 @@ Boxes measure(GifConverterApp& a) {
   Boxes b{};
   b.left_w = num(in, {"winfo", "width", ".root.left"});
   b.right_w = num(in, {"winfo", "width", ".root.right"});
-  b.list_h = num(in, {"winfo", "height", a.file_list});
-  b.log_h = num(in, {"winfo", "height", a.log_text});
-  b.canvas_h = num(in, {"winfo", "height", a.settings_canvas});
+  b.list_h = num(in, {"winfo", "height", a.window->file_list});
+  b.log_h = num(in, {"winfo", "height", a.window->log_text});
+  b.canvas_h = num(in, {"winfo", "height", a.window->settings_canvas});
   b.header_h = num(in, {"winfo", "height", ".root.header"});
   b.window_h = num(in, {"winfo", "height", "."});
   b.header_bottom_gap =
@@ -249,18 +251,19 @@ TEST(MainWindow, ExtraWidthSplitsFiveToThreeAndExtraHeightGoesToListAndViewport)
   EXPECT_NEAR(wide.right_w - start.right_w, 120, 1);
   // The settings column always spans the canvas, however wide; the drop hint and the tips
   // keep their wrap lengths.
-  const std::string drop_hint = a.settings_inner + ".out_group.drop_hint";
-  in.call({a.risk_hint_label, "configure", "-text", std::string(120, 'x') + "提示"});
-  in.call({"grid", a.risk_hint_label});
+  const std::string drop_hint = a.window->settings_inner.path() + ".out_group.drop_hint";
+  in.call({a.window->risk_hint_label, "configure", "-text", std::string(120, 'x') + "提示"});
+  in.call({"grid", a.window->risk_hint_label});
   for (const char* size : {"1380x740", "960x680", "1500x900"}) {
     in.call({"wm", "geometry", ".", size});
     in.call({"update"});
-    EXPECT_EQ(in.call({"winfo", "width", a.settings_inner}),
-              in.call({"winfo", "width", a.settings_canvas}))
+    EXPECT_EQ(in.call({"winfo", "width", a.window->settings_inner}),
+              in.call({"winfo", "width", a.window->settings_canvas}))
         << size;
     const int label_padding = 4;  // a themed label's own border around its text
     EXPECT_LE(num(in, {"winfo", "reqwidth", drop_hint}), 220 + label_padding) << size;
-    EXPECT_LE(num(in, {"winfo", "reqwidth", a.risk_hint_label}), 350 + label_padding) << size;
+    EXPECT_LE(num(in, {"winfo", "reqwidth", a.window->risk_hint_label}), 350 + label_padding)
+        << size;
     EXPECT_GT(num(in, {"winfo", "reqheight", drop_hint}),
               num(in, {"winfo", "reqheight", ".root.right.right_title"}))  // two lines
         << size;
@@ -272,7 +275,7 @@ TEST(MainWindow, ExtraWidthSplitsFiveToThreeAndExtraHeightGoesToListAndViewport)
   EXPECT_EQ(tall.canvas_h - start.canvas_h, 220);
   // The log stays six lines, the title one line at the bottom under both columns.
   EXPECT_EQ(tall.log_h, start.log_h);
-  EXPECT_EQ(tall.log_h, num(in, {"winfo", "reqheight", a.log_text}));
+  EXPECT_EQ(tall.log_h, num(in, {"winfo", "reqheight", a.window->log_text}));
   EXPECT_EQ(tall.header_h, start.header_h);
   EXPECT_EQ(tall.header_bottom_gap, 10 + 6);  // outer padding + the title's own spacing
   EXPECT_EQ(start.header_bottom_gap, 10 + 6);
@@ -297,7 +300,8 @@ TEST(MainWindow, NothingOnTheLeftIsClippedAtTheStartSizeOrTheMinimum) {
     std::vector<std::string> widgets;
     walk(in, ".root.left", widgets);
     for (const auto& w : widgets) {
-      const bool gives_way = w == a.file_list || w.find(".list_wrap") != std::string::npos ||
+      const bool gives_way = w == a.window->file_list.path() ||
+                             w.find(".list_wrap") != std::string::npos ||
                              w.size() >= 11 && w.compare(w.size() - 11, 11, ".file_group") == 0;
       if (gives_way) continue;
       EXPECT_GE(num(in, {"winfo", "height", w}), num(in, {"winfo", "reqheight", w}))
@@ -307,7 +311,7 @@ TEST(MainWindow, NothingOnTheLeftIsClippedAtTheStartSizeOrTheMinimum) {
         EXPECT_GE(num(in, {"winfo", "width", w}), num(in, {"winfo", "reqwidth", w})) << size << w;
       }
     }
-    EXPECT_GE(num(in, {"winfo", "height", a.file_list}), 100) << size;
+    EXPECT_GE(num(in, {"winfo", "height", a.window->file_list}), 100) << size;
     // The right column's fixed parts, the heading and the buttons of the output folder.
     EXPECT_GE(num(in, {"winfo", "height", ".root.right.right_title"}),
               num(in, {"winfo", "reqheight", ".root.right.right_title"}));
@@ -320,7 +324,7 @@ void expect_settings_labels_whole(GifConverterApp& a, const std::string& context
                                   bool with_buttons) {
   auto& in = a.interp;
   std::vector<std::string> widgets;
-  walk(in, a.settings_inner, widgets);
+  walk(in, a.window->settings_inner.path(), widgets);
   for (const auto& w : widgets) {
     const std::string cls = in.call({"winfo", "class", w});
     if (cls != "TLabel" && cls != "TCheckbutton" && !(with_buttons && cls == "TButton")) continue;
@@ -367,23 +371,23 @@ TEST(MainWindow, ScrollRegionFollowsATipShownOrHidden) {
   auto& a = *h.app;
   auto region_height = [&] {
     in.call({"update"});
-    auto r = in.split_list(in.call({a.settings_canvas, "cget", "-scrollregion"}));
+    auto r = in.split_list(in.call({a.window->settings_canvas, "cget", "-scrollregion"}));
     return std::stoi(r.at(3)) - std::stoi(r.at(1));
   };
-  auto inner_height = [&] { return num(in, {"winfo", "height", a.settings_inner}); };
-  in.call({a.risk_hint_label, "configure", "-text", ""});
-  in.call({"grid", "remove", a.risk_hint_label});
+  auto inner_height = [&] { return num(in, {"winfo", "height", a.window->settings_inner}); };
+  in.call({a.window->risk_hint_label, "configure", "-text", ""});
+  in.call({"grid", "remove", a.window->risk_hint_label});
   const int before = region_height();
   EXPECT_EQ(before, inner_height());
 
-  in.call({a.risk_hint_label, "configure", "-text",
+  in.call({a.window->risk_hint_label, "configure", "-text",
            "一段足够长的提示文字，会在三百五十像素处折行，占去两三行的高度，让设置栏变高。"});
-  in.call({"grid", a.risk_hint_label});
+  in.call({"grid", a.window->risk_hint_label});
   const int shown = region_height();
   EXPECT_EQ(shown, inner_height());
-  EXPECT_GT(shown, before + num(in, {"winfo", "reqheight", a.risk_hint_label}));
+  EXPECT_GT(shown, before + num(in, {"winfo", "reqheight", a.window->risk_hint_label}));
 
-  in.call({"grid", "remove", a.risk_hint_label});
+  in.call({"grid", "remove", a.window->risk_hint_label});
   EXPECT_EQ(region_height(), before);
 }
 
