@@ -39,16 +39,19 @@ TEST(SafeFilesWindows, PrivateFolderNamesAreRandom) {
 }
 
 // Creating links needs a privilege (or developer mode) on Windows; without it the test has
-// nothing to show.
+// nothing to show and says so.
 TEST(SafeFilesWindows, RemovingATreeLeavesWhatItsLinksLeadTo) {
   TempDir dir;
   std::string outside = dir.mkdir("outside 文件夹");
   std::string kept = dir.write("outside 文件夹\\kept.txt", "kept");
   std::string tree = dir.mkdir("tree\\sub");
   std::string link = utf8_of(fs_path(tree) / "link");
-  if (!CreateSymbolicLinkW(widen(link).c_str(), widen(outside).c_str(),
-                           SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* allow unprivileged */))
-    GTEST_SKIP() << "no symbolic links here: " << windows_error_text(GetLastError());
+  bool made = CreateSymbolicLinkW(widen(link).c_str(), widen(outside).c_str(),
+                                  SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* allow unprivileged */);
+  // Some systems (wine among them) answer yes and make nothing.
+  DWORD attrs = GetFileAttributesW(widen(link).c_str());
+  if (!made || attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+    GTEST_SKIP() << "no symbolic links here";
   EXPECT_EQ(move_no_replace(kept, link).kind, NameResult::name_taken);
   EXPECT_TRUE(remove_tree(dir.file("tree")));
   EXPECT_FALSE(path_exists(dir.file("tree")));
