@@ -1,7 +1,7 @@
 // The one-video step's own cost: for each output form, 10 short generated clips converted
-// by the step (naming, free paths, child processes with captured output, logging, palette
-// removal, note writing) against the very same FFmpeg argument vectors started directly
-// with posix_spawn and waited for, output thrown away. Step and direct runs alternate clip
+// by the step (naming, the private work folder, child processes with captured output,
+// logging, moving results to their free names, note writing) against the very same FFmpeg
+// argument vectors started directly with posix_spawn and waited for, output thrown away. Step and direct runs alternate clip
 // by clip so that a busy machine weighs on both alike.
 //
 //   convert_bench [ffmpeg]     prints per form: step seconds, direct seconds, ratio
@@ -109,11 +109,18 @@ int main(int argc, char** argv) {
       auto t0 = Clock::now();
       if (!convert_video(job, reporter, runner, names).ok) ++failures;
       step += seconds_since(t0);
-      // The same vectors again, started directly; they overwrite the same outputs.
+      // The same vectors again, started directly. They write into the step's work folder,
+      // which is gone by now: it is made again beforehand and removed afterwards, untimed.
+      std::vector<fs::path> work_folders;
+      for (const auto& v : runner.seen) {
+        fs::path folder = fs::path(v.back()).parent_path();
+        if (fs::create_directories(folder)) work_folders.push_back(folder);
+      }
       auto t1 = Clock::now();
       for (const auto& v : runner.seen)
         if (!run_direct(v)) ++failures;
       direct += seconds_since(t1);
+      for (const fs::path& folder : work_folders) fs::remove_all(folder);
     }
     all_step += step;
     all_direct += direct;

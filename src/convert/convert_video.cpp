@@ -13,6 +13,7 @@
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
 #include "convert/naming.h"
+#include "convert/safe_output.h"
 #include "platform/fs_path.h"
 #include "platform/thread_id.h"
 
@@ -68,11 +69,6 @@ std::string megabytes(std::uintmax_t bytes) {
   return buf;
 }
 
-void remove_quietly(const std::string& path) {
-  std::error_code ec;
-  fs::remove(platform::fs_path(path), ec);
-}
-
 void write_text_file(const std::string& path, const std::string& text) {
   // Streams do not promise errno, so it is cleared first and read right at the failure;
   // a failure that left no system reason says so plainly instead of naming a stale one.
@@ -88,45 +84,60 @@ void write_text_file(const std::string& path, const std::string& text) {
   }
 }
 
-// Makes the package folder and its three files; returns the log's success line.
+// Makes the package folder and its three files; returns the log's success line. FFmpeg
+// writes the cover and the clip in the private folder; each enters the package once whole.
 std::string make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                              NameSource& names, NameTurn& turn, const std::string& file_name) {
+                              NameSource& names, NameTurn& turn, const SafeOutput& work,
+                              const std::string& file_name) {
   std::string folder_name = names.live_folder_name(job.src, job.width, job.fps, job.start_at,
                                                    job.duration_limit);
   std::string package = turn.claim([&](const ExistsQuery& claimed) {
-    return unique_output_path(job.out_dir, folder_name, claimed);
+    return work.create_folder(folder_name, claimed);
   });
-  std::error_code ec;
-  fs::create_directories(platform::fs_path(package), ec);
-  if (ec) throw VideoFailure("无法创建文件夹：" + package + "（" + ec.message() + "）");
-
   std::string cover = join_path(package, "封面.jpg");
   std::string clip = join_path(package, "动态视频.mov");
   std::string note = join_path(package, "发布建议.txt");
-  run_command(runner, live_cover_command(in, cover));
-  run_command(runner, live_clip_command(in, clip));
+  auto make = [&](const Argv& argv, const std::string& work_file, const std::string& path) {
+    run_command(runner, argv);
+    if (platform::path_exists(work_file)) work.publish_as(work_file, path);
+  };
+  const std::string work_cover = work.work_path("封面.jpg");
+  const std::string work_clip = work.work_path("动态视频.mov");
+  make(live_cover_command(in, work_cover), work_cover, cover);
+  make(live_clip_command(in, work_clip), work_clip, clip);
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
   return "[成功] " + file_name + " -> " + package + " (" + megabytes(bytes) + " MB)";
 }
 
-// Runs the form's commands; returns the log's success line.
+// Where a file form's result goes: the name taken for it when the video started, and the
+// name it was made from, for the next free one should the taken one be occupied meanwhile.
+struct FileTarget {
+  std::string name;
+  std::string claimed;
+  const NameClaims* claims = nullptr;
+};
+
+// Runs the form's commands in the private folder and publishes the result under its taken
+// name (or the next free one); returns the log's success line.
 std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                      const std::string& output_path, const std::string& palette_path,
+                      const SafeOutput& work, const FileTarget& target,
                       const std::string& file_name) {
-  std::vector<Argv> commands = file_form_commands(job.output_mode, in, palette_path, output_path);
+  const std::string work_file = work.work_path("output" + output_mode_ext(job.output_mode));
+  const std::string palette =
+      work.work_path(palette_file_name(platform::current_thread_id(), job.index));
+  std::vector<Argv> commands = file_form_commands(job.output_mode, in, palette, work_file);
   if (commands.empty()) throw VideoFailure("不支持的输出格式：" + job.output_mode);
-  std::optional<std::string> error;
-  for (const Argv& argv : commands) {
-    ProcessResult result = runner.run(argv);
-    if (!result.succeeded()) {
-      error = command_error_text(result);
-      break;
-    }
+  for (const Argv& argv : commands) run_command(runner, argv);
+  // A command that succeeded without writing anything leaves nothing to publish.
+  std::string output_path = target.claimed;
+  if (platform::path_exists(work_file) && !work.try_publish_as(work_file, output_path)) {
+    // Someone took the name meanwhile: the next name nobody has, or has claimed in this run.
+    output_path = work.publish(work_file, target.name, [&](const std::string& path) {
+      return target.claims && target.claims->claimed(path);
+    });
   }
-  remove_quietly(palette_path);
-  if (error) throw VideoFailure(*error);
   return "[成功] " + file_name + " -> " + output_path + " (" +
          megabytes(size_or_zero(output_path)) + " MB)";
 }
@@ -135,41 +146,40 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
 
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names) {
-  std::string palette_path;
+  std::string error;
   NameTurn turn(job.claims, job.index);
   try {
     const bool live = is_live_mode(job.output_mode);
-    std::string output_path;
+    FileTarget target;
     if (!live) {
-      std::string name = names.output_name(job.src, job.width, job.fps, job.start_at,
-                                           job.duration_limit, job.output_mode);
-      output_path = turn.claim([&](const ExistsQuery& claimed) {
-        return unique_output_path(job.out_dir, name, claimed);
+      target.name = names.output_name(job.src, job.width, job.fps, job.start_at,
+                                      job.duration_limit, job.output_mode);
+      // Taken now, in the run's order; the result moves there once it is whole.
+      target.claimed = turn.claim([&](const ExistsQuery& claimed) {
+        return unique_output_path(job.out_dir, target.name, claimed);
       });
+      target.claims = job.claims;
     }
-    palette_path =
-        join_path(job.out_dir, palette_file_name(platform::current_thread_id(), job.index));
     std::string file_name = last_component(job.src);
     reporter.status("转换中：" + file_name);
     reporter.log("[处理中] " + job.src);
 
     FfmpegInput in{job.ffmpeg,     job.src,      job.width,         job.fps,
                    job.gif_colors, job.start_at, job.duration_limit};
-    std::string success = live ? make_live_package(job, in, runner, names, turn, file_name)
-                               : make_file(job, in, runner, output_path, palette_path, file_name);
+    // Leaving this scope, however it happens, removes the private folder and what FFmpeg
+    // left in it: a failed or abandoned video leaves nothing under a final name.
+    SafeOutput work(job.out_dir);
+    std::string success = live ? make_live_package(job, in, runner, names, turn, work, file_name)
+                               : make_file(job, in, runner, work, target, file_name);
     reporter.log(success);
     return {true, {}};
   } catch (const std::exception& e) {
-    std::string error = e.what();
-    reporter.log("[失败] " + job.src + " -> " + error);
-    if (!palette_path.empty()) remove_quietly(palette_path);
-    return {false, error};
+    error = e.what();
   } catch (...) {
-    std::string error = "未知错误";
-    reporter.log("[失败] " + job.src + " -> " + error);
-    if (!palette_path.empty()) remove_quietly(palette_path);
-    return {false, error};
+    error = "未知错误";
   }
+  reporter.log("[失败] " + job.src + " -> " + error);
+  return {false, error};
 }
 
 }  // namespace lumivex

@@ -67,7 +67,10 @@ struct VideoOutcome {
 };
 
 // Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". On failure the
-// caller records (job.src, outcome.error). Never throws.
+// caller records (job.src, outcome.error). Never throws. FFmpeg writes in a private folder
+// (see SafeOutput); a file form's result reaches its final name only when every command
+// succeeded, so a failed or abandoned video leaves no file behind. A live package folder is
+// made first and keeps what reached it.
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names);
 

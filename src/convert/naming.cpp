@@ -157,15 +157,19 @@ std::string build_live_folder_name(const std::string& src_file, int width, int f
   return stem + "_" + range_and_size_tags(width, fps, "", start_at, duration_limit) + "_live";
 }
 
+std::string numbered_candidate(const std::string& folder, const std::string& file_name,
+                               unsigned long long counter, PathFlavour flavour) {
+  if (counter == 0) return join_path(folder, file_name, flavour);
+  auto [part, ext] = split_extension(file_name);
+  std::string number = std::to_string(counter);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  return join_path(folder, part + "_" + number + ext, flavour);
+}
+
 std::string unique_output_path(const std::string& folder, const std::string& file_name,
                                PathFlavour flavour, const ExistsQuery& exists) {
-  std::string candidate = join_path(folder, file_name, flavour);
-  if (!exists(candidate)) return candidate;
-  auto [part, ext] = split_extension(file_name);
-  for (unsigned long long counter = 1;; ++counter) {
-    std::string number = std::to_string(counter);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-    candidate = join_path(folder, part + "_" + number + ext, flavour);
+  for (unsigned long long counter = 0;; ++counter) {
+    std::string candidate = numbered_candidate(folder, file_name, counter, flavour);
     if (!exists(candidate)) return candidate;
   }
 }

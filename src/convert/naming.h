@@ -57,8 +57,12 @@ std::string build_live_folder_name(const std::string& src_file, int width, int f
                                    const NamingOptions& options,
                                    PathFlavour flavour = kNativeFlavour);
 
-
 using ExistsQuery = std::function<bool(const std::string& path)>;
+
+// Candidate `counter` for `file_name` in `folder`: folder/file_name for 0, then
+// folder/{part}_001{ext}, folder/{part}_002{ext}, ... (at least three digits).
+std::string numbered_candidate(const std::string& folder, const std::string& file_name,
+                               unsigned long long counter, PathFlavour flavour = kNativeFlavour);
 
 // The first of folder/name, folder/{part}_001{ext}, folder/{part}_002{ext}, ... at which
 // `exists` says nothing is there. Reserves nothing.

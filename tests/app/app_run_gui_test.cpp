@@ -460,9 +460,10 @@ TEST(RunWindow, EveryRefusalOfStartIsOneBoxAndNothingElse) {
 
 // The program's own ending: the window closes during a run, main quick-exits. Done in a
 // child process so that this test process survives it. The FFmpeg at work is ended with
-// the program (not left working unseen), and a GIF's palette file goes with it.
+// the program (not left working unseen), and what it had half written goes with it: no
+// file under a final name, no work folder, no palette; a live package keeps its folder only.
 TEST(RunWindow, ClosingDuringARunEndsTheProcessWithSettingsSaved) {
-  for (const std::string mode : {"WebM短循环", "GIF"}) {
+  for (const std::string mode : {"WebM短循环", "GIF", "抖音实况素材"}) {
     SCOPED_TRACE(mode);
     TempDir media;
     // Writes its output (the palette, in a GIF's first pass) and its pid, then holds.
@@ -513,8 +514,13 @@ TEST(RunWindow, ClosingDuringARunEndsTheProcessWithSettingsSaved) {
     EXPECT_FALSE(fake_alive) << "FFmpeg still working after the program ended";
     EXPECT_FALSE(platform::path_exists(gates + "/started_v2.mp4"));
     std::ofstream(gates + "/go").put('\n');  // a survivor is let go before the folder goes
-    for (const std::string& name : entries(out))
-      EXPECT_NE(name.rfind("__palette_", 0), 0u) << "palette file left behind: " << name;
+    std::vector<std::string> left = entries(out);
+    if (mode == "抖音实况素材") {
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(entries(out + "/" + left[0]), std::vector<std::string>{}) << left[0];
+    } else {
+      EXPECT_EQ(left, std::vector<std::string>{});
+    }
     std::string saved = testing::read_file(settings);
     EXPECT_NE(saved.find("\"output_mode\": \"" + mode + "\""), std::string::npos) << saved;
   }

@@ -1,6 +1,6 @@
 // Failures of one video, driven by a fake FFmpeg script: FFmpeg's message (or the fixed
-// text when it has none), later commands skipped, the palette removed, what the live
-// package keeps, and failures outside FFmpeg.
+// text when it has none), later commands skipped, nothing half-written under a final name
+// and no work files left, what the live package keeps, and failures outside FFmpeg.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -21,7 +21,8 @@ using testing::RecordingReporter;
 using testing::TempDir;
 
 // A stand-in for FFmpeg. It records which command it was (palette, gif, single, cover,
-// clip) in calls.log, then runs `body` with $role and $last (the output path) set.
+// clip) in calls.log, then runs `body` with $role, $last (the output path) and $out (the
+// output folder) set.
 struct FakeFfmpeg {
   TempDir dir;
   std::string path;
@@ -34,7 +35,8 @@ struct FakeFfmpeg {
                      "for last; do :; done\n"
                      "case \"$*\" in *palettegen*) role=palette;; *paletteuse*) role=gif;;\n"
                      "  *-frames:v*) role=cover;; *-profile:v*) role=clip;; *) role=single;; esac\n"
-                     "printf '%s ' \"$role\" >> '" + dir.file("calls.log") + "'\n" + body + "\n");
+                     "printf '%s ' \"$role\" >> '" + dir.file("calls.log") + "'\n"
+                     "out='" + dir.file("out") + "'\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
     out = dir.mkdir("out");
     src = dir.write("in/clip.mp4", "not really a video");
@@ -85,22 +87,29 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
        "palette ", {}},
       {"pass 1 writes the palette, then fails",
        touch + "; echo 'palette failed' >&2; exit 1", "GIF", "palette failed", "palette ", {}},
-      {"pass 2 fails after the palette",
+      {"pass 2 writes part of the GIF, then fails",
        touch + "; [ $role = gif ] && { echo 'render failed' >&2; exit 1; }; exit 0", "GIF",
-       "render failed", "palette gif ", {"clip.gif"}},
+       "render failed", "palette gif ", {}},
+      {"a single command writes part, then fails", touch + "; echo 'disk full' >&2; exit 1",
+       "WebM短循环", "disk full", "single ", {}},
       {"success that leaves no file", "exit 0", "GIF", "", "palette gif ", {}},
       {"success", touch, "MP4短循环", "", "single ", {"clip.mp4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeFfmpeg fake(c.body);
-    fake.dir.write("out/" + palette_file_name(platform::current_thread_id(), 4), "stale");
+    // Someone else's file at the name the palette once had: never written, never removed.
+    const std::string old_palette = palette_file_name(platform::current_thread_id(), 4);
+    fake.dir.write("out/" + old_palette, "not ours");
     RecordingReporter reporter;
     VideoOutcome outcome = fake.convert(c.mode, reporter);
     EXPECT_EQ(outcome.ok, c.error.empty());
     EXPECT_EQ(outcome.error, c.error);
     EXPECT_EQ(fake.calls(), c.calls);
-    EXPECT_EQ(entries(fake.out), c.out_entries) << "palette removed, nothing else written";
+    std::vector<std::string> expected = c.out_entries;
+    expected.insert(expected.begin(), old_palette);
+    EXPECT_EQ(entries(fake.out), expected) << "only a whole result, no work files";
+    EXPECT_EQ(testing::read_file(fake.dir.file("out/" + old_palette)), "not ours");
     auto logs = reporter.logs();
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0], "[处理中] " + fake.src);
@@ -113,6 +122,8 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
   }
 }
 
+// A failed package keeps its folder and the files that were whole; a half-written one never
+// enters it.
 TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
   struct Case {
     std::string name;
@@ -122,11 +133,11 @@ TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
     std::vector<std::string> package;
   };
   const std::vector<Case> cases = {
-      {"cover fails", "echo 'no cover' >&2; exit 1", "no cover", "cover ", {}},
-      {"clip fails", "[ $role = clip ] && { echo 'no clip' >&2; exit 1; }; : > \"$last\"",
+      {"cover fails", ": > \"$last\"; echo 'no cover' >&2; exit 1", "no cover", "cover ", {}},
+      {"clip fails", ": > \"$last\"; [ $role = clip ] && { echo 'no clip' >&2; exit 1; }; exit 0",
        "no clip", "cover clip ", {"封面.jpg"}},
       {"note cannot be written",
-       ": > \"$last\"; [ $role = clip ] && mkdir \"$(dirname \"$last\")/发布建议.txt\"; exit 0",
+       ": > \"$last\"; [ $role = clip ] && mkdir \"$out/clip_抖音实况素材/发布建议.txt\"; exit 0",
        "无法写入文件：", "cover clip ", {"动态视频.mov", "发布建议.txt", "封面.jpg"}},
       {"success without files", "exit 0", "", "cover clip ", {"发布建议.txt"}},
   };
@@ -141,6 +152,7 @@ TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
     std::string package = fake.out + "/clip_抖音实况素材";
     ASSERT_TRUE(platform::is_directory(package));
     EXPECT_EQ(entries(package), c.package);
+    EXPECT_EQ(entries(fake.out), std::vector<std::string>{"clip_抖音实况素材"});
     if (!outcome.ok) EXPECT_EQ(reporter.logs().back(), "[失败] " + fake.src + " -> " + outcome.error);
   }
 }
@@ -152,18 +164,26 @@ TEST(ConvertVideoFailure, FailuresOutsideFfmpeg) {
     std::string ffmpeg;
     std::string mode;
     std::string out_dir;
+    std::string src;
     std::string error_start;
   };
   std::string file_as_folder = fake.dir.write("a file", "x");
+  // Names longer than a file system takes: the result cannot be saved under them.
+  std::string long_src = fake.dir.file("in/" + std::string(240, 'x') + ".mp4");
   const std::vector<Case> cases = {
-      {"program gone", fake.dir.file("bin/missing"), "GIF", fake.out,
+      {"program gone", fake.dir.file("bin/missing"), "GIF", fake.out, fake.src,
        "无法启动 ffmpeg：No such file or directory"},
-      {"package folder under a file", fake.path, "抖音实况素材", file_as_folder, "无法创建文件夹："},
-      {"mode without commands", fake.path, "gif", fake.out, "不支持的输出格式：gif"},
+      {"output folder is a file", fake.path, "抖音实况素材", file_as_folder, fake.src,
+       "无法在输出目录中创建临时文件夹：" + file_as_folder + "（"},
+      {"package folder name too long", fake.path, "抖音实况素材", fake.out, long_src,
+       "无法创建文件夹：" + fake.out + "/" + std::string(240, 'x') + "_w160_fps8_all_live（"},
+      {"file name too long", fake.path, "GIF", fake.out, long_src,
+       "无法保存文件：" + fake.out + "/" + std::string(240, 'x') + "_w160_fps8_c32_all_gif.gif（"},
+      {"mode without commands", fake.path, "gif", fake.out, fake.src, "不支持的输出格式：gif"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    VideoJob job{c.ffmpeg, fake.src, c.out_dir, c.mode, 160, 8, std::nullopt, std::nullopt, 32, 0, 1};
+    VideoJob job{c.ffmpeg, c.src, c.out_dir, c.mode, 160, 8, std::nullopt, std::nullopt, 32, 0, 1};
     SystemProcessRunner runner;
     FixedNameSource names(true, "32");
     RecordingReporter reporter;
@@ -171,7 +191,7 @@ TEST(ConvertVideoFailure, FailuresOutsideFfmpeg) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error.rfind(c.error_start, 0), 0u) << outcome.error;
     ASSERT_FALSE(reporter.logs().empty());
-    EXPECT_EQ(reporter.logs().back(), "[失败] " + fake.src + " -> " + outcome.error);
+    EXPECT_EQ(reporter.logs().back(), "[失败] " + c.src + " -> " + outcome.error);
   }
   EXPECT_EQ(entries(fake.out), std::vector<std::string>{});
 }
