@@ -8,6 +8,8 @@ namespace lumivex {
 
 std::string seconds_text(double seconds) { return shortest_double_text(seconds); }
 
+std::string ffmpeg_seconds_text(double seconds) { return plain_double_text(seconds); }
+
 std::string base_filter(int fps, int width) {
   return "fps=" + std::to_string(fps) + ",scale=" + std::to_string(width) + ":-1:flags=lanczos";
 }
@@ -28,11 +30,11 @@ Argv leading(const FfmpegInput& in, bool with_limit = true) {
   Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
   if (in.start_at && *in.start_at > 0) {
     argv.push_back("-ss");
-    argv.push_back(seconds_text(*in.start_at));
+    argv.push_back(ffmpeg_seconds_text(*in.start_at));
   }
   if (with_limit && in.duration_limit) {
     argv.push_back("-t");
-    argv.push_back(seconds_text(*in.duration_limit));
+    argv.push_back(ffmpeg_seconds_text(*in.duration_limit));
   }
   argv.push_back("-i");
   argv.push_back(in.input);
@@ -90,7 +92,7 @@ Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
 Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
   // With no start (or a start of 0) the cover frame comes from 0.10 s in.
   Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-ss"};
-  argv.push_back(in.start_at && *in.start_at > 0 ? seconds_text(*in.start_at) : "0.10");
+  argv.push_back(in.start_at && *in.start_at > 0 ? ffmpeg_seconds_text(*in.start_at) : "0.10");
   return append(argv, {"-i", in.input, "-vf",
                        "scale=" + std::to_string(in.width) + ":-1:flags=lanczos", "-frames:v",
                        "1", "-q:v", "2", "-update", "1", cover_path});

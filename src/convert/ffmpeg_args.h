@@ -21,8 +21,11 @@ struct FfmpegInput {
   std::optional<double> duration_limit;
 };
 
-// Seconds as written into arguments and the note: 2.0, 2.5, 1e-05.
+// Seconds as the note file writes them: 2.0, 2.5, 1e-05.
 std::string seconds_text(double seconds);
+// Seconds as FFmpeg's time options take them: the same, but never with an exponent
+// (FFmpeg refuses "1e-05"): 2.0, 2.5, 0.00001.
+std::string ffmpeg_seconds_text(double seconds);
 
 // "fps={fps},scale={width}:-1:flags=lanczos": the height follows the aspect ratio.
 std::string base_filter(int fps, int width);

@@ -141,6 +141,8 @@ TEST(ConvertVideo, LivePackageHoldsCoverSilentClipAndNote) {
       {0.0, 1.0, "clip_w160_fps10_d1_live", 10},
       {0.5, 1.0, "clip_w160_fps10_s0_5_d1_live", 10},
       {std::nullopt, std::nullopt, "clip_w160_fps10_all_live", 20},
+      // FFmpeg gets "0.00001"; the name and the note keep "1e-05".
+      {1e-05, 1.0, "clip_w160_fps10_s1e-05_d1_live", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -234,7 +236,7 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
   };
   const std::vector<Case> cases = {
       {0.0, 1.0, 10}, {2.5, 4.0, 5}, {1.5, std::nullopt, 15}, {std::nullopt, std::nullopt, 30},
-      {0.0, 0.25, 3},
+      {0.0, 0.25, 3},  {1e-05, 1.0, 10},
   };
   for (const Case& c : cases) {
     RecordingReporter reporter;

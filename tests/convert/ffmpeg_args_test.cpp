@@ -16,6 +16,17 @@ TEST(SecondsText, ShortestRoundTripWithPoint) {
   for (const auto& [value, text] : cases) EXPECT_EQ(seconds_text(value), text) << text;
 }
 
+// FFmpeg refuses exponents ("Invalid duration specification"), so its arguments spell out
+// the same shortest digits.
+TEST(SecondsText, FfmpegArgumentsHaveNoExponent) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.0, "2.0"},         {2.5, "2.5"},           {0.1, "0.1"},       {0.0, "0.0"},
+      {1e-05, "0.00001"},   {1.5e-05, "0.000015"},  {0.0001, "0.0001"},
+      {1e16, "10000000000000000.0"}, {1e15, "1000000000000000.0"}, {123.456, "123.456"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(ffmpeg_seconds_text(value), text) << text;
+}
+
 const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y"};
 
 Argv concat(std::initializer_list<std::vector<std::string>> parts) {
@@ -36,6 +47,8 @@ const std::vector<RangeCase> kRanges = {
     {"custom 2.5 + 4", 2.5, 4.0, {"-ss", "2.5", "-t", "4.0"}, {"-ss", "2.5"}},
     {"whole video", std::nullopt, std::nullopt, {}, {"-ss", "0.10"}},
     {"start, no limit", 1.0, std::nullopt, {"-ss", "1.0"}, {"-ss", "1.0"}},
+    {"tiny start, huge limit", 1e-05, 1e16, {"-ss", "0.00001", "-t", "10000000000000000.0"},
+     {"-ss", "0.00001"}},
 };
 
 TEST(FfmpegArgs, EveryFormForEveryRange) {
