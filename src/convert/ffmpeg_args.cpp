@@ -85,8 +85,10 @@ Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
 
 Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
+  // VP9 profile 0 (4:2:0, 8 bits) is what browsers and phones play; a 4:4:4 or 10-bit
+  // source would otherwise give profile 1, 2 or 3.
   return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-c:v", "libvpx-vp9",
-                       "-b:v", "0", "-crf", "32", output_path});
+                       "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32", output_path});
 }
 
 Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {

@@ -252,6 +252,25 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
   }
 }
 
+// A 4:4:4 source would make a VP9 profile 1 WebM, which browsers and phones do not all
+// play: the WebM is 4:2:0 whatever the source.
+TEST(ConvertVideo, WebmIsFourTwoZeroFromAFourFourFourSource) {
+  TempDir dir;
+  std::string src = dir.file("full chroma.mp4");
+  testing::make_video(src, "160x120", 0.5, false, "yuv444p");
+  ASSERT_EQ(video_stream(probe(src))->pix_fmt, "yuv444p");
+  std::string out = dir.mkdir("out");
+  RecordingReporter reporter;
+  VideoOutcome outcome =
+      convert(job_for(src, out, "WebM短循环", 160, 8, std::nullopt, std::nullopt), reporter, false);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  const auto* v = video_stream(probe(out + "/full chroma.webm"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->codec, "vp9");
+  EXPECT_EQ(v->pix_fmt, "yuv420p");
+  EXPECT_EQ(v->profile, "Profile 0");
+}
+
 TEST(ConvertVideo, HostileSourceNamesArriveWholeAndNameTheOutput) {
   TempDir dir;
   // "%d" and "%%" are what FFmpeg's picture writer and reader take for frame numbers.

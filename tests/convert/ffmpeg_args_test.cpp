@@ -79,7 +79,7 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
     EXPECT_EQ(webm_command(in, "/o/x.webm"),
               concat({head,
                       {"-vf", "fps=8,scale=480:-1:flags=lanczos", "-an", "-c:v", "libvpx-vp9",
-                       "-b:v", "0", "-crf", "32", "/o/x.webm"}}));
+                       "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32", "/o/x.webm"}}));
     EXPECT_EQ(live_cover_command(in, "/o/p/封面.jpg"),
               concat({kLead, r.cover_seek,
                       {"-i", "/in/a b.mp4", "-vf", "scale=480:-1:flags=lanczos", "-frames:v", "1",
