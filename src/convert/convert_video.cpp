@@ -54,6 +54,13 @@ void run_command(ProcessRunner& runner, const Argv& argv) {
   if (!result.succeeded()) throw VideoFailure(command_error_text(result));
 }
 
+// The program's working folder, which relative paths are relative to; empty when unknown.
+std::string working_folder() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  return ec ? std::string() : platform::utf8_of(cwd);
+}
+
 // Bytes of the file at `path`, 0 when there is none.
 std::uintmax_t size_or_zero(const std::string& path) {
   std::error_code ec;
@@ -148,8 +155,14 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     reporter.status("转换中：" + file_name);
     reporter.log("[处理中] " + job.src);
 
-    FfmpegInput in{job.ffmpeg,     job.src,      job.width,         job.fps,
-                   job.gif_colors, job.start_at, job.duration_limit};
+    FfmpegInput in{.ffmpeg = job.ffmpeg,
+                   .input = job.src,
+                   .width = job.width,
+                   .fps = job.fps,
+                   .gif_colors = job.gif_colors,
+                   .start_at = job.start_at,
+                   .duration_limit = job.duration_limit,
+                   .working_folder = working_folder()};
     std::string success = live ? make_live_package(job, in, runner, names, file_name)
                                : make_file(job, in, runner, output_path, palette_path, file_name);
     reporter.log(success);

@@ -19,6 +19,9 @@ struct FfmpegInput {
   int gif_colors = 0;
   std::optional<double> start_at;
   std::optional<double> duration_limit;
+  // The folder that relative paths (input and outputs alike) are relative to: the
+  // program's working folder. Every path reaches FFmpeg through ffmpeg_path_arg.
+  std::string working_folder;
 };
 
 // Seconds as the note file writes them: 2.0, 2.5, 1e-05.

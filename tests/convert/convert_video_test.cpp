@@ -11,6 +11,7 @@
 
 #include "convert/live_note.h"
 #include "convert/media.h"
+#include "convert/naming.h"
 #include "platform/fs_path.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
@@ -269,6 +270,52 @@ TEST(ConvertVideo, WebmIsFourTwoZeroFromAFourFourFourSource) {
   EXPECT_EQ(v->codec, "vp9");
   EXPECT_EQ(v->pix_fmt, "yuv420p");
   EXPECT_EQ(v->profile, "Profile 0");
+}
+
+// Puts the process in `folder` for the life of the object.
+class InWorkingFolder {
+ public:
+  explicit InWorkingFolder(const std::string& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(platform::fs_path(folder));
+  }
+  ~InWorkingFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+// Relative paths as a user may type them or the settings may hold them: an output folder
+// whose name starts with "-", a video whose name reads like a protocol. Each reaches
+// FFmpeg as the file in the working folder; the log shows the paths as given.
+TEST(ConvertVideo, RelativePathsThatLookLikeOptionsOrProtocols) {
+  TempDir dir;
+  InWorkingFolder here(dir.path());
+  testing::make_video(dir.file("http:x.mp4"), "64x48", 0.5, false);
+  std::filesystem::copy_file(platform::fs_path(dir.file("http:x.mp4")),
+                             platform::fs_path(dir.file("-i.mp4")));
+  struct Case {
+    std::string src, out_dir, mode, result;  // all relative to the working folder
+  };
+  const std::vector<Case> cases = {
+      {"http:x.mp4", "-out", "GIF", "-out/http_x.gif"},
+      {"http:x.mp4", "--help dir", "WebP动图", "--help dir/http_x.webp"},
+      {"-i.mp4", "-out", "MP4短循环", "-out/-i.mp4"},
+      {"./http:x.mp4", "-y", "WebM短循环", "-y/http_x.webm"},
+      {"-i.mp4", "-out", "抖音实况素材", "-out/-i_抖音实况素材"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::filesystem::create_directories(platform::fs_path(c.out_dir));
+    RecordingReporter reporter;
+    VideoOutcome outcome =
+        convert(job_for(c.src, c.out_dir, c.mode, 64, 5, 0.0, 0.4), reporter, false);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    expect_success_reports(reporter, c.src, last_component(c.src), c.result);
+    EXPECT_TRUE(platform::path_exists(dir.file(c.result)));
+  }
+  EXPECT_EQ(folder_entries(dir.path()),
+            (std::vector<std::string>{"--help dir", "-i.mp4", "-out", "-y", "http:x.mp4"}));
 }
 
 TEST(ConvertVideo, HostileSourceNamesArriveWholeAndNameTheOutput) {

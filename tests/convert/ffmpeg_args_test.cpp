@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path_flavour.h"
+
 namespace lumivex {
 namespace {
 
@@ -89,6 +91,46 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
                       {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
                        "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1", "-preset",
                        "medium", "-movflags", "+faststart", "-crf", "18", "/o/p/动态视频.mov"}}));
+  }
+}
+
+// Relative paths, from an output folder typed as "-out" or a video named "http:x.mp4",
+// reach FFmpeg joined to the working folder: never an option, never a protocol. The
+// executable and every other argument stay as they are.
+TEST(FfmpegArgs, RelativePathsArriveAbsolute) {
+  FfmpegInput in{.ffmpeg = "ffmpeg",
+                 .input = "http:x.mp4",
+                 .width = 320,
+                 .fps = 6,
+                 .gif_colors = 32,
+                 .start_at = 1.0,
+                 .duration_limit = 2.0,
+                 .working_folder = "/home/u"};
+  auto at = [](const char* relative) { return join_path("/home/u", relative); };
+  FfmpegInput absolute = in;
+  absolute.input = at("http:x.mp4");
+  absolute.working_folder = "/elsewhere";
+  struct Row {
+    const char* name;
+    Argv relative, expected;
+  };
+  const std::vector<Row> rows = {
+      {"gif pass 1", gif_palette_command(in, "-out/p.png"),
+       gif_palette_command(absolute, at("-out/p.png"))},
+      {"gif pass 2", gif_render_command(in, "-out/p.png", "--help dir/x.gif"),
+       gif_render_command(absolute, at("-out/p.png"), at("--help dir/x.gif"))},
+      {"webp", webp_command(in, "-o/x.webp"), webp_command(absolute, at("-o/x.webp"))},
+      {"mp4", mp4_command(in, "-o/x.mp4"), mp4_command(absolute, at("-o/x.mp4"))},
+      {"webm", webm_command(in, "-o/x.webm"), webm_command(absolute, at("-o/x.webm"))},
+      {"cover", live_cover_command(in, "-o/p/封面.jpg"),
+       live_cover_command(absolute, at("-o/p/封面.jpg"))},
+      {"clip", live_clip_command(in, "./-o/p/动态视频.mov"),
+       live_clip_command(absolute, at("./-o/p/动态视频.mov"))},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.relative, r.expected);
+    EXPECT_EQ(r.relative.front(), "ffmpeg");
   }
 }
 
