@@ -13,6 +13,7 @@
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
 #include "convert/naming.h"
+#include "convert/result_check.h"
 #include "platform/fs_path.h"
 #include "platform/thread_id.h"
 
@@ -49,11 +50,6 @@ std::string command_error_text(const ProcessResult& result) {
   return text.empty() ? "ffmpeg 执行失败" : text;
 }
 
-void run_command(ProcessRunner& runner, const Argv& argv) {
-  ProcessResult result = runner.run(argv);
-  if (!result.succeeded()) throw VideoFailure(command_error_text(result));
-}
-
 // The program's working folder, which relative paths are relative to; empty when unknown.
 std::string working_folder() {
   std::error_code ec;
@@ -67,6 +63,17 @@ std::uintmax_t size_or_zero(const std::string& path) {
   if (!fs::is_regular_file(platform::fs_path(path), ec)) return 0;
   std::uintmax_t size = fs::file_size(platform::fs_path(path), ec);
   return ec ? 0 : size;
+}
+
+// The error text of a command that failed or made nothing; no value when it made `written`.
+std::optional<std::string> command_failure(const ProcessResult& result,
+                                           const std::string& written) {
+  if (!result.succeeded()) return command_error_text(result);
+  return empty_result_error(result, size_or_zero(written), written);
+}
+
+void run_command(ProcessRunner& runner, const Argv& argv, const std::string& written) {
+  if (auto error = command_failure(runner.run(argv), written)) throw VideoFailure(*error);
 }
 
 std::string megabytes(std::uintmax_t bytes) {
@@ -108,8 +115,8 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   std::string cover = join_path(package, "封面.jpg");
   std::string clip = join_path(package, "动态视频.mov");
   std::string note = join_path(package, "发布建议.txt");
-  run_command(runner, live_cover_command(in, cover));
-  run_command(runner, live_clip_command(in, clip));
+  run_command(runner, live_cover_command(in, cover), cover);
+  run_command(runner, live_clip_command(in, clip), clip);
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
@@ -123,12 +130,10 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
   std::vector<Argv> commands = file_form_commands(job.output_mode, in, palette_path, output_path);
   if (commands.empty()) throw VideoFailure("不支持的输出格式：" + job.output_mode);
   std::optional<std::string> error;
-  for (const Argv& argv : commands) {
-    ProcessResult result = runner.run(argv);
-    if (!result.succeeded()) {
-      error = command_error_text(result);
-      break;
-    }
+  for (size_t i = 0; i < commands.size() && !error; ++i) {
+    // Only the GIF has a command before its last: the first pass, writing the palette.
+    const std::string& written = i + 1 < commands.size() ? palette_path : output_path;
+    error = command_failure(runner.run(commands[i]), written);
   }
   remove_quietly(palette_path);
   if (error) throw VideoFailure(*error);

@@ -26,7 +26,8 @@ std::string palette_file_name(std::uint64_t thread_id, int index) {
 namespace {
 
 Argv common_leading(const FfmpegInput& in) {
-  return {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+  return {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-nostats", "-progress",
+          "pipe:1"};
 }
 
 std::string path_arg(const FfmpegInput& in, const std::string& path) {

@@ -38,6 +38,9 @@ std::string even_height_base_filter(int fps, int width);
 // "__palette_{thread id}_{index}.png", the temporary picture between the two GIF passes.
 std::string palette_file_name(std::uint64_t thread_id, int index);
 
+// Every command starts: the executable, "-hide_banner", "-loglevel", "error", "-y", then
+// "-nostats", "-progress", "pipe:1" (progress blocks on standard output, read by
+// ProgressReader; standard error keeps only FFmpeg's errors).
 Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path);
 Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
                         const std::string& output_path);

@@ -253,6 +253,39 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
   }
 }
 
+// A start beyond the end of the video: FFmpeg makes no picture, and mostly says so only by
+// its progress report, ending with status 0 and an empty file, a file of no frames, or
+// none. Every form fails; the WebP encoder refuses with status 1 and FFmpeg's own text.
+TEST(ConvertVideo, StartBeyondTheEndFailsInEveryForm) {
+  TempDir dir;
+  std::string src = dir.file("short.mp4");
+  testing::make_video(src, "160x120", 1.0, false);
+  std::string out = dir.mkdir("out");
+  const std::string no_frames = "没有生成任何画面（开始时间可能超出了视频长度）";
+  struct Case {
+    std::string mode;
+    std::string error_start;  // empty: FFmpeg's own text
+  };
+  const std::vector<Case> cases = {
+      {"GIF", no_frames},          {"WebP动图", ""},        {"MP4短循环", no_frames},
+      {"WebM短循环", no_frames},   {"抖音实况素材", no_frames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RecordingReporter reporter;
+    VideoOutcome outcome = convert(job_for(src, out, c.mode, 160, 8, 5.0, 1.0), reporter);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(outcome.error.rfind(c.error_start, 0), 0u) << outcome.error;
+    EXPECT_EQ(reporter.logs().back(), "[失败] " + src + " -> " + outcome.error);
+  }
+  // The GIF stopped after its first pass and took its palette away; the package holds
+  // nothing, since the cover came first.
+  for (const std::string& name : folder_entries(out))
+    EXPECT_NE(name.rfind("__palette_", 0), 0u) << name;
+  EXPECT_EQ(folder_entries(out + "/short_w160_fps8_s5_d1_live"), std::vector<std::string>{});
+}
+
 // A 4:4:4 source would make a VP9 profile 1 WebM, which browsers and phones do not all
 // play: the WebM is 4:2:0 whatever the source.
 TEST(ConvertVideo, WebmIsFourTwoZeroFromAFourFourFourSource) {

@@ -29,7 +29,8 @@ TEST(SecondsText, FfmpegArgumentsHaveNoExponent) {
   for (const auto& [value, text] : cases) EXPECT_EQ(ffmpeg_seconds_text(value), text) << text;
 }
 
-const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y"};
+const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y",
+                                        "-nostats", "-progress", "pipe:1"};
 
 Argv concat(std::initializer_list<std::vector<std::string>> parts) {
   Argv out;
