@@ -12,6 +12,10 @@ namespace lumivex {
 // 1.5e-05, 1e+16. Infinity and not-a-number are "inf", "-inf" and "nan".
 std::string shortest_double_text(double value);
 
+// The same digits, always in positional form: 1e-05 -> "0.00001", 1e16 ->
+// "10000000000000000.0". For readers that take no exponent, such as FFmpeg's time options.
+std::string plain_double_text(double value);
+
 // The exact decimal digits of a whole-valued double (no point): 2.0 -> "2",
 // 1e20 -> "100000000000000000000".
 std::string whole_double_text(double value);

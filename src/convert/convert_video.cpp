@@ -13,6 +13,7 @@
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
 #include "convert/naming.h"
+#include "convert/result_check.h"
 #include "convert/safe_output.h"
 #include "platform/fs_path.h"
 #include "platform/thread_id.h"
@@ -50,9 +51,11 @@ std::string command_error_text(const ProcessResult& result) {
   return text.empty() ? "ffmpeg 执行失败" : text;
 }
 
-void run_command(ProcessRunner& runner, const Argv& argv) {
-  ProcessResult result = runner.run(argv);
-  if (!result.succeeded()) throw VideoFailure(command_error_text(result));
+// The program's working folder, which relative paths are relative to; empty when unknown.
+std::string working_folder() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  return ec ? std::string() : platform::utf8_of(cwd);
 }
 
 // Bytes of the file at `path`, 0 when there is none.
@@ -61,6 +64,19 @@ std::uintmax_t size_or_zero(const std::string& path) {
   if (!fs::is_regular_file(platform::fs_path(path), ec)) return 0;
   std::uintmax_t size = fs::file_size(platform::fs_path(path), ec);
   return ec ? 0 : size;
+}
+
+// The error text of a command that failed or made nothing; no value when it made `written`.
+// `shown` is the path the user knows for it.
+std::optional<std::string> command_failure(const ProcessResult& result,
+                                           const std::string& written, const std::string& shown) {
+  if (!result.succeeded()) return command_error_text(result);
+  return empty_result_error(result, size_or_zero(written), shown);
+}
+
+void run_command(ProcessRunner& runner, const Argv& argv, const std::string& written,
+                 const std::string& shown) {
+  if (auto error = command_failure(runner.run(argv), written, shown)) throw VideoFailure(*error);
 }
 
 std::string megabytes(std::uintmax_t bytes) {
@@ -98,8 +114,8 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   std::string clip = join_path(package, "动态视频.mov");
   std::string note = join_path(package, "发布建议.txt");
   auto make = [&](const Argv& argv, const std::string& work_file, const std::string& path) {
-    run_command(runner, argv);
-    if (platform::path_exists(work_file)) work.publish_as(work_file, path);
+    run_command(runner, argv, work_file, path);
+    work.publish_as(work_file, path);
   };
   const std::string work_cover = work.work_path("封面.jpg");
   const std::string work_clip = work.work_path("动态视频.mov");
@@ -129,10 +145,14 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
       work.work_path(palette_file_name(platform::current_thread_id(), job.index));
   std::vector<Argv> commands = file_form_commands(job.output_mode, in, palette, work_file);
   if (commands.empty()) throw VideoFailure("不支持的输出格式：" + job.output_mode);
-  for (const Argv& argv : commands) run_command(runner, argv);
-  // A command that succeeded without writing anything leaves nothing to publish.
+  for (size_t i = 0; i < commands.size(); ++i) {
+    // Only the GIF has a command before its last: the first pass, writing the palette. The
+    // user knows neither work file, so a failure names the result's own path.
+    const std::string& written = i + 1 < commands.size() ? palette : work_file;
+    run_command(runner, commands[i], written, target.claimed);
+  }
   std::string output_path = target.claimed;
-  if (platform::path_exists(work_file) && !work.try_publish_as(work_file, output_path)) {
+  if (!work.try_publish_as(work_file, output_path)) {
     // Someone took the name meanwhile: the next name nobody has, or has claimed in this run.
     output_path = work.publish(work_file, target.name, [&](const std::string& path) {
       return target.claims && target.claims->claimed(path);
@@ -164,8 +184,14 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     reporter.status("转换中：" + file_name);
     reporter.log("[处理中] " + job.src);
 
-    FfmpegInput in{job.ffmpeg,     job.src,      job.width,         job.fps,
-                   job.gif_colors, job.start_at, job.duration_limit};
+    FfmpegInput in{.ffmpeg = job.ffmpeg,
+                   .input = job.src,
+                   .width = job.width,
+                   .fps = job.fps,
+                   .gif_colors = job.gif_colors,
+                   .start_at = job.start_at,
+                   .duration_limit = job.duration_limit,
+                   .working_folder = working_folder()};
     // Leaving this scope, however it happens, removes the private folder and what FFmpeg
     // left in it: a failed or abandoned video leaves nothing under a final name.
     SafeOutput work(job.out_dir);

@@ -3,10 +3,13 @@
 #include <initializer_list>
 
 #include "base/number_text.h"
+#include "convert/ffmpeg_path.h"
 
 namespace lumivex {
 
 std::string seconds_text(double seconds) { return shortest_double_text(seconds); }
+
+std::string ffmpeg_seconds_text(double seconds) { return plain_double_text(seconds); }
 
 std::string base_filter(int fps, int width) {
   return "fps=" + std::to_string(fps) + ",scale=" + std::to_string(width) + ":-1:flags=lanczos";
@@ -22,20 +25,29 @@ std::string palette_file_name(std::uint64_t thread_id, int index) {
 
 namespace {
 
+Argv common_leading(const FfmpegInput& in) {
+  return {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-nostats", "-progress",
+          "pipe:1"};
+}
+
+std::string path_arg(const FfmpegInput& in, const std::string& path) {
+  return ffmpeg_path_arg(path, in.working_folder);
+}
+
 // Everything up to and including the input: the seek and limit stand before "-i" so that
 // they apply to the input only.
-Argv leading(const FfmpegInput& in, bool with_limit = true) {
-  Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y"};
+Argv leading(const FfmpegInput& in) {
+  Argv argv = common_leading(in);
   if (in.start_at && *in.start_at > 0) {
     argv.push_back("-ss");
-    argv.push_back(seconds_text(*in.start_at));
+    argv.push_back(ffmpeg_seconds_text(*in.start_at));
   }
-  if (with_limit && in.duration_limit) {
+  if (in.duration_limit) {
     argv.push_back("-t");
-    argv.push_back(seconds_text(*in.duration_limit));
+    argv.push_back(ffmpeg_seconds_text(*in.duration_limit));
   }
   argv.push_back("-i");
-  argv.push_back(in.input);
+  argv.push_back(path_arg(in, in.input));
   return argv;
 }
 
@@ -56,51 +68,57 @@ Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path)
                        base_filter(in.fps, in.width) +
                            ",palettegen=max_colors=" + std::to_string(in.gif_colors) +
                            ":stats_mode=diff",
-                       "-update", "1", palette_path});
+                       "-update", "1", path_arg(in, palette_path)});
 }
 
 Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
                         const std::string& output_path) {
   Argv argv = leading(in);
-  return append(argv, {"-f", "image2", "-pattern_type", "none", "-i", palette_path, "-lavfi",
+  return append(argv, {"-f", "image2", "-pattern_type", "none", "-i", path_arg(in, palette_path),
+                       "-lavfi",
                        base_filter(in.fps, in.width) +
                            "[x];[x][1:v]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle",
-                       output_path});
+                       path_arg(in, output_path)});
 }
 
 Argv webp_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-loop", "0", "-c:v",
-                       "libwebp_anim", "-quality", "80", "-f", "webp", output_path});
+                       "libwebp_anim", "-quality", "80", "-f", "webp", path_arg(in, output_path)});
 }
 
 Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
                        "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "23",
-                       output_path});
+                       path_arg(in, output_path)});
 }
 
 Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
+  // VP9 profile 0 (4:2:0, 8 bits) is what browsers and phones play; a 4:4:4 or 10-bit
+  // source would otherwise give profile 1, 2 or 3.
   return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-c:v", "libvpx-vp9",
-                       "-b:v", "0", "-crf", "32", output_path});
+                       "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32",
+                       path_arg(in, output_path)});
 }
 
 Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
   // With no start (or a start of 0) the cover frame comes from 0.10 s in.
-  Argv argv{in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-ss"};
-  argv.push_back(in.start_at && *in.start_at > 0 ? seconds_text(*in.start_at) : "0.10");
-  return append(argv, {"-i", in.input, "-vf",
+  Argv argv = common_leading(in);
+  argv.push_back("-ss");
+  argv.push_back(in.start_at && *in.start_at > 0 ? ffmpeg_seconds_text(*in.start_at) : "0.10");
+  return append(argv, {"-i", path_arg(in, in.input), "-vf",
                        "scale=" + std::to_string(in.width) + ":-1:flags=lanczos", "-frames:v",
-                       "1", "-q:v", "2", "-update", "1", cover_path});
+                       "1", "-q:v", "2", "-update", "1", path_arg(in, cover_path)});
 }
 
 Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
                        "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
-                       "-preset", "medium", "-movflags", "+faststart", "-crf", "18", clip_path});
+                       "-preset", "medium", "-movflags", "+faststart", "-crf", "18",
+                       path_arg(in, clip_path)});
 }
 
 std::vector<Argv> file_form_commands(const std::string& output_mode, const FfmpegInput& in,

@@ -19,10 +19,16 @@ struct FfmpegInput {
   int gif_colors = 0;
   std::optional<double> start_at;
   std::optional<double> duration_limit;
+  // The folder that relative paths (input and outputs alike) are relative to: the
+  // program's working folder. Every path reaches FFmpeg through ffmpeg_path_arg.
+  std::string working_folder;
 };
 
-// Seconds as written into arguments and the note: 2.0, 2.5, 1e-05.
+// Seconds as the note file writes them: 2.0, 2.5, 1e-05.
 std::string seconds_text(double seconds);
+// Seconds as FFmpeg's time options take them: the same, but never with an exponent
+// (FFmpeg refuses "1e-05"): 2.0, 2.5, 0.00001.
+std::string ffmpeg_seconds_text(double seconds);
 
 // "fps={fps},scale={width}:-1:flags=lanczos": the height follows the aspect ratio.
 std::string base_filter(int fps, int width);
@@ -32,6 +38,9 @@ std::string even_height_base_filter(int fps, int width);
 // "__palette_{thread id}_{index}.png", the temporary picture between the two GIF passes.
 std::string palette_file_name(std::uint64_t thread_id, int index);
 
+// Every command starts: the executable, "-hide_banner", "-loglevel", "error", "-y", then
+// "-nostats", "-progress", "pipe:1" (progress blocks on standard output, read by
+// ProgressReader; standard error keeps only FFmpeg's errors).
 Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path);
 Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
                         const std::string& output_path);

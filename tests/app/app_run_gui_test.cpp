@@ -53,12 +53,14 @@ std::string write_fake(const TempDir& dir, const std::string& body) {
 }
 
 // A fake FFmpeg that marks each video as started and then holds it until the test lets
-// it go, so a test can press Stop while a chosen video is in progress.
+// it go, so a test can press Stop while a chosen video is in progress. Let go, it passes
+// for a command that worked: a file with something in it, a progress report of pictures.
 struct GatedFfmpeg {
   explicit GatedFfmpeg(const TempDir& dir) : gates(dir.mkdir("gates")) {
     path = write_fake(dir, "echo > \"" + gates + "/started_$name\"\n"
                            "while [ ! -e \"" + gates + "/go_$name\" ]; do sleep 0.01; done\n"
-                           ": > \"$last\"");
+                           "echo made > \"$last\"\n"
+                           "printf 'frame=5\\nprogress=end\\n'");
   }
   ~GatedFfmpeg() { release_all(); }  // no fake outlives its test
   void release(const std::string& name) const { std::ofstream(gates + "/go_" + name).put('\n'); }

@@ -25,6 +25,22 @@ TEST(NumberText, ShortestTextWithThePointAndExponentRules) {
   EXPECT_EQ(shortest_double_text(NAN), "nan");
 }
 
+TEST(NumberText, PlainTextNeverUsesAnExponent) {
+  const std::vector<std::pair<double, std::string>> rows = {
+      {0.0, "0.0"},          {2.0, "2.0"},           {2.5, "2.5"},
+      {0.1, "0.1"},          {10.0, "10.0"},         {0.0001, "0.0001"},
+      {0.00001, "0.00001"},  {0.000015, "0.000015"}, {1.2345e-7, "0.00000012345"},
+      {1e16, "10000000000000000.0"}, {1.5e17, "150000000000000000.0"},
+      {1e15, "1000000000000000.0"},  {-1e-05, "-0.00001"}, {-0.0, "-0.0"},
+      {5e-324, "0." + std::string(323, '0') + "5"},
+      {1e300, "1" + std::string(300, '0') + ".0"},
+      {1.0 / 3, "0.3333333333333333"},
+  };
+  for (const auto& [value, text] : rows) EXPECT_EQ(plain_double_text(value), text) << text;
+  EXPECT_EQ(plain_double_text(-INFINITY), "-inf");
+  EXPECT_EQ(plain_double_text(NAN), "nan");
+}
+
 TEST(NumberText, AlwaysReadsBackAsTheSameDouble) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 100000; ++i) {
@@ -34,6 +50,9 @@ TEST(NumberText, AlwaysReadsBackAsTheSameDouble) {
     if (!std::isfinite(v)) continue;
     std::string text = shortest_double_text(v);
     EXPECT_EQ(std::strtod(text.c_str(), nullptr), v) << text;
+    std::string plain = plain_double_text(v);
+    EXPECT_EQ(std::strtod(plain.c_str(), nullptr), v) << plain;
+    EXPECT_EQ(plain.find_first_of("eE"), std::string::npos) << plain;
     if (HasFailure()) return;
   }
 }

@@ -54,7 +54,7 @@ TEST(ConvertVideoAbandoned, EndingFfmpegMidVideoLeavesNoPartialResult) {
     std::string fake = dir.write(
         "bin/ffmpeg", "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
                       "case \"$*\" in *" + c.held + "*) echo > '" + started +
-                          "'; exec sleep 120;; esac\n");
+                          "'; exec sleep 120;; esac\nprintf 'frame=1\\nprogress=end\\n'\n");
     ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
 
     pid_t child = ::fork();

@@ -20,6 +20,12 @@ namespace {
 using testing::RecordingReporter;
 using testing::TempDir;
 
+// What a stand-in does to pass for a command that worked: a file with something in it at
+// the output path, and a progress report of a few pictures on standard output.
+const std::string kWriteOutput = "echo made > \"$last\"";
+const std::string kReportFrames = "printf 'frame=5\\nout_time_us=200000\\nprogress=end\\n'";
+const std::string kSucceed = kWriteOutput + "; " + kReportFrames + "; exit 0";
+
 // A stand-in for FFmpeg. It records which command it was (palette, gif, single, cover,
 // clip) in calls.log, then runs `body` with $role, $last (the output path) and $out (the
 // output folder) set.
@@ -75,6 +81,7 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
     std::vector<std::string> out_entries;
   };
   const std::string touch = ": > \"$last\"";
+  const std::string no_frames = "没有生成任何画面（开始时间可能超出了视频长度）";
   const std::vector<Case> cases = {
       {"message on several lines", "printf '  boom\\nsecond line\\n\\n' >&2; exit 1", "GIF",
        "boom\nsecond line", "palette ", {}},
@@ -88,12 +95,23 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
       {"pass 1 writes the palette, then fails",
        touch + "; echo 'palette failed' >&2; exit 1", "GIF", "palette failed", "palette ", {}},
       {"pass 2 writes part of the GIF, then fails",
-       touch + "; [ $role = gif ] && { echo 'render failed' >&2; exit 1; }; exit 0", "GIF",
-       "render failed", "palette gif ", {}},
+       "[ $role = gif ] && { " + touch + "; echo 'render failed' >&2; exit 1; }; " + kSucceed,
+       "GIF", "render failed", "palette gif ", {}},
       {"a single command writes part, then fails", touch + "; echo 'disk full' >&2; exit 1",
        "WebM短循环", "disk full", "single ", {}},
-      {"success that leaves no file", "exit 0", "GIF", "", "palette gif ", {}},
-      {"success", touch, "MP4短循环", "", "single ", {"clip.mp4"}},
+      {"success without a progress report", kWriteOutput + "; exit 0", "GIF",
+       "ffmpeg 没有报告处理进度，无法确认生成了画面", "palette ", {}},
+      {"no picture, a file without frames", kWriteOutput +
+       "; printf 'frame=0\\nprogress=end\\n' ; echo 'no frames' >&2", "MP4短循环",
+       no_frames + "\nno frames", "single ", {}},
+      {"pass 1 leaves an empty palette",
+       "[ $role = palette ] && { " + touch + "; " + kReportFrames + "; exit 0; }; " + kSucceed,
+       "GIF", "输出文件为空或不存在：OUT/clip.gif", "palette ", {}},
+      {"pictures but no file", kReportFrames, "MP4短循环", "输出文件为空或不存在：OUT/clip.mp4",
+       "single ", {}},
+      {"pictures but an empty file", touch + "; " + kReportFrames, "WebM短循环",
+       "输出文件为空或不存在：OUT/clip.webm", "single ", {}},
+      {"success", kSucceed, "MP4短循环", "", "single ", {"clip.mp4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,8 +121,12 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
     fake.dir.write("out/" + old_palette, "not ours");
     RecordingReporter reporter;
     VideoOutcome outcome = fake.convert(c.mode, reporter);
-    EXPECT_EQ(outcome.ok, c.error.empty());
-    EXPECT_EQ(outcome.error, c.error);
+    std::string error = c.error;  // with the paths of this case's folder
+    using Marks = std::vector<std::pair<std::string, std::string>>;
+    for (const auto& [mark, path] : Marks{{"OUT", fake.out}})
+      if (size_t at = error.find(mark); at != std::string::npos) error.replace(at, mark.size(), path);
+    EXPECT_EQ(outcome.ok, error.empty());
+    EXPECT_EQ(outcome.error, error);
     EXPECT_EQ(fake.calls(), c.calls);
     std::vector<std::string> expected = c.out_entries;
     expected.insert(expected.begin(), old_palette);
@@ -113,11 +135,10 @@ TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
     auto logs = reporter.logs();
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_EQ(logs[0], "[处理中] " + fake.src);
-    if (c.error.empty()) {
-      std::string name = c.mode == "GIF" ? "clip.gif" : "clip.mp4";
-      EXPECT_EQ(logs[1], "[成功] clip.mp4 -> " + fake.out + "/" + name + " (0.00 MB)");
+    if (error.empty()) {
+      EXPECT_EQ(logs[1], "[成功] clip.mp4 -> " + fake.out + "/clip.mp4 (0.00 MB)");
     } else {
-      EXPECT_EQ(logs[1], "[失败] " + fake.src + " -> " + c.error);
+      EXPECT_EQ(logs[1], "[失败] " + fake.src + " -> " + error);
     }
   }
 }
@@ -134,12 +155,17 @@ TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
   };
   const std::vector<Case> cases = {
       {"cover fails", ": > \"$last\"; echo 'no cover' >&2; exit 1", "no cover", "cover ", {}},
-      {"clip fails", ": > \"$last\"; [ $role = clip ] && { echo 'no clip' >&2; exit 1; }; exit 0",
+      {"clip fails",
+       "[ $role = clip ] && { : > \"$last\"; echo 'no clip' >&2; exit 1; }; " + kSucceed,
        "no clip", "cover clip ", {"封面.jpg"}},
       {"note cannot be written",
-       ": > \"$last\"; [ $role = clip ] && mkdir \"$out/clip_抖音实况素材/发布建议.txt\"; exit 0",
+       "[ $role = clip ] && mkdir \"$out/clip_抖音实况素材/发布建议.txt\"; " + kSucceed,
        "无法写入文件：", "cover clip ", {"动态视频.mov", "发布建议.txt", "封面.jpg"}},
-      {"success without files", "exit 0", "", "cover clip ", {"发布建议.txt"}},
+      {"cover without a picture", "printf 'frame=0\\nprogress=end\\n'; exit 0",
+       "没有生成任何画面（开始时间可能超出了视频长度）", "cover ", {}},
+      {"clip without a file", "[ $role = clip ] && { " + kReportFrames + "; exit 0; }; " + kSucceed,
+       "输出文件为空或不存在：", "cover clip ", {"封面.jpg"}},
+      {"success", kSucceed, "", "cover clip ", {"动态视频.mov", "发布建议.txt", "封面.jpg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +184,7 @@ TEST(ConvertVideoFailure, LivePackageKeepsWhatWasWritten) {
 }
 
 TEST(ConvertVideoFailure, FailuresOutsideFfmpeg) {
-  FakeFfmpeg fake(": > \"$last\"");
+  FakeFfmpeg fake(kSucceed);
   struct Case {
     std::string name;
     std::string ffmpeg;
@@ -209,7 +235,7 @@ TEST(ConvertVideoFailure, NamesAreAskedWhenTheVideoStarts) {
       return "pkg" + std::to_string(++folders);
     }
   } names;
-  FakeFfmpeg fake(": > \"$last\"");
+  FakeFfmpeg fake(kSucceed);
   SystemProcessRunner runner;
   RecordingReporter reporter;
   VideoJob job{fake.path, fake.src, fake.out, "GIF", 160, 8, 0.0, 3.0, 32, 0, 2};

@@ -86,7 +86,8 @@ TEST(ConvertVideoLinks, ANameTakenWhileFfmpegWorksIsPassedOver) {
                                "#!/bin/sh\n"
                                "for last; do :; done\n"
                                "ln -s '" + victim + "' '" + out + "/clip.mp4' 2>/dev/null\n"
-                               "printf whole > \"$last\"\n");
+                               "printf whole > \"$last\"\n"
+                               "printf 'frame=1\\nprogress=end\\n'\n");
   ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
   ASSERT_EQ(::symlink(victim.c_str(), (out + "/clip_抖音实况素材").c_str()), 0);
   SystemProcessRunner runner;

@@ -11,6 +11,7 @@
 
 #include "convert/live_note.h"
 #include "convert/media.h"
+#include "convert/naming.h"
 #include "platform/fs_path.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
@@ -141,6 +142,8 @@ TEST(ConvertVideo, LivePackageHoldsCoverSilentClipAndNote) {
       {0.0, 1.0, "clip_w160_fps10_d1_live", 10},
       {0.5, 1.0, "clip_w160_fps10_s0_5_d1_live", 10},
       {std::nullopt, std::nullopt, "clip_w160_fps10_all_live", 20},
+      // FFmpeg gets "0.00001"; the name and the note keep "1e-05".
+      {1e-05, 1.0, "clip_w160_fps10_s1e-05_d1_live", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -234,7 +237,7 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
   };
   const std::vector<Case> cases = {
       {0.0, 1.0, 10}, {2.5, 4.0, 5}, {1.5, std::nullopt, 15}, {std::nullopt, std::nullopt, 30},
-      {0.0, 0.25, 3},
+      {0.0, 0.25, 3},  {1e-05, 1.0, 10},
   };
   for (const Case& c : cases) {
     RecordingReporter reporter;
@@ -248,6 +251,104 @@ TEST(ConvertVideo, RangesReachFfmpeg) {
     ASSERT_NE(v, nullptr);
     EXPECT_NEAR(v->frames, c.frames, 1) << result;
   }
+}
+
+// A start beyond the end of the video: FFmpeg makes no picture, and mostly says so only by
+// its progress report, ending with status 0 and an empty file, a file of no frames, or
+// none. Every form fails; the WebP encoder refuses with status 1 and FFmpeg's own text.
+TEST(ConvertVideo, StartBeyondTheEndFailsInEveryForm) {
+  TempDir dir;
+  std::string src = dir.file("short.mp4");
+  testing::make_video(src, "160x120", 1.0, false);
+  std::string out = dir.mkdir("out");
+  const std::string no_frames = "没有生成任何画面（开始时间可能超出了视频长度）";
+  struct Case {
+    std::string mode;
+    std::string error_start;  // empty: FFmpeg's own text
+  };
+  const std::vector<Case> cases = {
+      {"GIF", no_frames},          {"WebP动图", ""},        {"MP4短循环", no_frames},
+      {"WebM短循环", no_frames},   {"抖音实况素材", no_frames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RecordingReporter reporter;
+    VideoOutcome outcome = convert(job_for(src, out, c.mode, 160, 8, 5.0, 1.0), reporter);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.error.empty());
+    EXPECT_EQ(outcome.error.rfind(c.error_start, 0), 0u) << outcome.error;
+    EXPECT_EQ(reporter.logs().back(), "[失败] " + src + " -> " + outcome.error);
+  }
+  // The GIF stopped after its first pass and took its palette away; the package holds
+  // nothing, since the cover came first.
+  for (const std::string& name : folder_entries(out))
+    EXPECT_NE(name.rfind("__palette_", 0), 0u) << name;
+  EXPECT_EQ(folder_entries(out + "/short_w160_fps8_s5_d1_live"), std::vector<std::string>{});
+}
+
+// A 4:4:4 source would make a VP9 profile 1 WebM, which browsers and phones do not all
+// play: the WebM is 4:2:0 whatever the source.
+TEST(ConvertVideo, WebmIsFourTwoZeroFromAFourFourFourSource) {
+  TempDir dir;
+  std::string src = dir.file("full chroma.mp4");
+  testing::make_video(src, "160x120", 0.5, false, "yuv444p");
+  ASSERT_EQ(video_stream(probe(src))->pix_fmt, "yuv444p");
+  std::string out = dir.mkdir("out");
+  RecordingReporter reporter;
+  VideoOutcome outcome =
+      convert(job_for(src, out, "WebM短循环", 160, 8, std::nullopt, std::nullopt), reporter, false);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  const auto* v = video_stream(probe(out + "/full chroma.webm"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->codec, "vp9");
+  EXPECT_EQ(v->pix_fmt, "yuv420p");
+  EXPECT_EQ(v->profile, "Profile 0");
+}
+
+// Puts the process in `folder` for the life of the object.
+class InWorkingFolder {
+ public:
+  explicit InWorkingFolder(const std::string& folder)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(platform::fs_path(folder));
+  }
+  ~InWorkingFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+// Relative paths as a user may type them or the settings may hold them: an output folder
+// whose name starts with "-", a video whose name reads like a protocol. Each reaches
+// FFmpeg as the file in the working folder; the log shows the paths as given.
+TEST(ConvertVideo, RelativePathsThatLookLikeOptionsOrProtocols) {
+  TempDir dir;
+  InWorkingFolder here(dir.path());
+  testing::make_video(dir.file("http:x.mp4"), "64x48", 0.5, false);
+  std::filesystem::copy_file(platform::fs_path(dir.file("http:x.mp4")),
+                             platform::fs_path(dir.file("-i.mp4")));
+  struct Case {
+    std::string src, out_dir, mode, result;  // all relative to the working folder
+  };
+  const std::vector<Case> cases = {
+      {"http:x.mp4", "-out", "GIF", "-out/http_x.gif"},
+      {"http:x.mp4", "--help dir", "WebP动图", "--help dir/http_x.webp"},
+      {"-i.mp4", "-out", "MP4短循环", "-out/-i.mp4"},
+      {"./http:x.mp4", "-y", "WebM短循环", "-y/http_x.webm"},
+      {"-i.mp4", "-out", "抖音实况素材", "-out/-i_抖音实况素材"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::filesystem::create_directories(platform::fs_path(c.out_dir));
+    RecordingReporter reporter;
+    VideoOutcome outcome =
+        convert(job_for(c.src, c.out_dir, c.mode, 64, 5, 0.0, 0.4), reporter, false);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    expect_success_reports(reporter, c.src, last_component(c.src), c.result);
+    EXPECT_TRUE(platform::path_exists(dir.file(c.result)));
+  }
+  EXPECT_EQ(folder_entries(dir.path()),
+            (std::vector<std::string>{"--help dir", "-i.mp4", "-out", "-y", "http:x.mp4"}));
 }
 
 TEST(ConvertVideo, HostileSourceNamesArriveWholeAndNameTheOutput) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path_flavour.h"
+
 namespace lumivex {
 namespace {
 
@@ -16,7 +18,19 @@ TEST(SecondsText, ShortestRoundTripWithPoint) {
   for (const auto& [value, text] : cases) EXPECT_EQ(seconds_text(value), text) << text;
 }
 
-const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y"};
+// FFmpeg refuses exponents ("Invalid duration specification"), so its arguments spell out
+// the same shortest digits.
+TEST(SecondsText, FfmpegArgumentsHaveNoExponent) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.0, "2.0"},         {2.5, "2.5"},           {0.1, "0.1"},       {0.0, "0.0"},
+      {1e-05, "0.00001"},   {1.5e-05, "0.000015"},  {0.0001, "0.0001"},
+      {1e16, "10000000000000000.0"}, {1e15, "1000000000000000.0"}, {123.456, "123.456"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(ffmpeg_seconds_text(value), text) << text;
+}
+
+const std::vector<std::string> kLead = {"/bin/ff", "-hide_banner", "-loglevel", "error", "-y",
+                                        "-nostats", "-progress", "pipe:1"};
 
 Argv concat(std::initializer_list<std::vector<std::string>> parts) {
   Argv out;
@@ -36,6 +50,8 @@ const std::vector<RangeCase> kRanges = {
     {"custom 2.5 + 4", 2.5, 4.0, {"-ss", "2.5", "-t", "4.0"}, {"-ss", "2.5"}},
     {"whole video", std::nullopt, std::nullopt, {}, {"-ss", "0.10"}},
     {"start, no limit", 1.0, std::nullopt, {"-ss", "1.0"}, {"-ss", "1.0"}},
+    {"tiny start, huge limit", 1e-05, 1e16, {"-ss", "0.00001", "-t", "10000000000000000.0"},
+     {"-ss", "0.00001"}},
 };
 
 TEST(FfmpegArgs, EveryFormForEveryRange) {
@@ -66,7 +82,7 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
     EXPECT_EQ(webm_command(in, "/o/x.webm"),
               concat({head,
                       {"-vf", "fps=8,scale=480:-1:flags=lanczos", "-an", "-c:v", "libvpx-vp9",
-                       "-b:v", "0", "-crf", "32", "/o/x.webm"}}));
+                       "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32", "/o/x.webm"}}));
     EXPECT_EQ(live_cover_command(in, "/o/p/封面.jpg"),
               concat({kLead, r.cover_seek,
                       {"-i", "/in/a b.mp4", "-vf", "scale=480:-1:flags=lanczos", "-frames:v", "1",
@@ -76,6 +92,46 @@ TEST(FfmpegArgs, EveryFormForEveryRange) {
                       {"-vf", "fps=8,scale=480:-2:flags=lanczos", "-an", "-c:v", "libx264",
                        "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1", "-preset",
                        "medium", "-movflags", "+faststart", "-crf", "18", "/o/p/动态视频.mov"}}));
+  }
+}
+
+// Relative paths, from an output folder typed as "-out" or a video named "http:x.mp4",
+// reach FFmpeg joined to the working folder: never an option, never a protocol. The
+// executable and every other argument stay as they are.
+TEST(FfmpegArgs, RelativePathsArriveAbsolute) {
+  FfmpegInput in{.ffmpeg = "ffmpeg",
+                 .input = "http:x.mp4",
+                 .width = 320,
+                 .fps = 6,
+                 .gif_colors = 32,
+                 .start_at = 1.0,
+                 .duration_limit = 2.0,
+                 .working_folder = "/home/u"};
+  auto at = [](const char* relative) { return join_path("/home/u", relative); };
+  FfmpegInput absolute = in;
+  absolute.input = at("http:x.mp4");
+  absolute.working_folder = "/elsewhere";
+  struct Row {
+    const char* name;
+    Argv relative, expected;
+  };
+  const std::vector<Row> rows = {
+      {"gif pass 1", gif_palette_command(in, "-out/p.png"),
+       gif_palette_command(absolute, at("-out/p.png"))},
+      {"gif pass 2", gif_render_command(in, "-out/p.png", "--help dir/x.gif"),
+       gif_render_command(absolute, at("-out/p.png"), at("--help dir/x.gif"))},
+      {"webp", webp_command(in, "-o/x.webp"), webp_command(absolute, at("-o/x.webp"))},
+      {"mp4", mp4_command(in, "-o/x.mp4"), mp4_command(absolute, at("-o/x.mp4"))},
+      {"webm", webm_command(in, "-o/x.webm"), webm_command(absolute, at("-o/x.webm"))},
+      {"cover", live_cover_command(in, "-o/p/封面.jpg"),
+       live_cover_command(absolute, at("-o/p/封面.jpg"))},
+      {"clip", live_clip_command(in, "./-o/p/动态视频.mov"),
+       live_clip_command(absolute, at("./-o/p/动态视频.mov"))},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.relative, r.expected);
+    EXPECT_EQ(r.relative.front(), "ffmpeg");
   }
 }
 

@@ -18,9 +18,9 @@ inline const std::string kFfmpeg = "/usr/bin/ffmpeg";
 inline const std::string kFfprobe = "/usr/bin/ffprobe";
 
 // Makes `path` from lavfi sources: a test pattern of size `size` lasting `seconds`, with a
-// sine tone when `audio`.
+// sine tone when `audio`, in H.264 of the pixel format `pix_fmt`.
 inline void make_video(const std::string& path, const std::string& size, double seconds,
-                       bool audio) {
+                       bool audio, const std::string& pix_fmt = "yuv420p") {
   std::string d = std::to_string(seconds);
   std::vector<std::string> argv = {kFfmpeg, "-hide_banner", "-loglevel", "error", "-y", "-f",
                                    "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=" + d};
@@ -28,8 +28,8 @@ inline void make_video(const std::string& path, const std::string& size, double 
     for (const char* a : {"-f", "lavfi", "-i"}) argv.push_back(a);
     argv.push_back("sine=frequency=440:duration=" + d);
   }
-  for (const char* a : {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"})
-    argv.push_back(a);
+  for (const char* a : {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt"}) argv.push_back(a);
+  argv.push_back(pix_fmt);
   if (audio)
     for (const char* a : {"-c:a", "aac", "-shortest"}) argv.push_back(a);
   argv.push_back(path);
@@ -44,13 +44,15 @@ struct Stream {
   int width = 0, height = 0;
   std::string frame_rate;  // r_frame_rate, e.g. "8/1"
   std::string profile;
+  std::string pix_fmt;
   int frames = -1;  // counted by decoding
 };
 
 inline std::vector<Stream> probe(const std::string& path) {
   platform::SystemProcessRunner runner;
   auto r = runner.run({kFfprobe, "-v", "error", "-count_frames", "-show_entries",
-                       "stream=codec_type,codec_name,width,height,r_frame_rate,profile,nb_read_frames",
+                       "stream=codec_type,codec_name,width,height,r_frame_rate,profile,pix_fmt,"
+                       "nb_read_frames",
                        "-of", "json", path});
   std::vector<Stream> out;
   EXPECT_TRUE(r.succeeded()) << path << ": " << r.std_err;
@@ -64,6 +66,7 @@ inline std::vector<Stream> probe(const std::string& path) {
     st.height = s.value("height", 0);
     st.frame_rate = s.value("r_frame_rate", "");
     st.profile = s.value("profile", "");
+    st.pix_fmt = s.value("pix_fmt", "");
     if (s.contains("nb_read_frames")) st.frames = std::stoi(s["nb_read_frames"].get<std::string>());
     out.push_back(st);
   }

@@ -6,7 +6,8 @@
 //   console       prints "console" when it has a console window, "none" otherwise
 //   -hide_banner -loglevel error ...
 //                 a conversion as the program asks for one: writes a few bytes to the last
-//                 argument, the output file, and ends with status 0
+//                 argument, the output file, prints a progress report of a few pictures on
+//                 stdout, as "-progress pipe:1" makes FFmpeg do, and ends with status 0
 //   (anything)    prints every argument as <arg> on a line of its own, in UTF-8, twice: as the
 //                 C runtime split the command line and as CommandLineToArgvW splits it
 #include <windows.h>
@@ -61,6 +62,7 @@ int wmain(int argc, wchar_t** argv) {
     if (file == INVALID_HANDLE_VALUE) return 1;
     write(file, "stand-in output\n");
     CloseHandle(file);
+    write(out, "frame=5\nout_time_us=200000\nprogress=end\n");
     return 0;
   }
   std::string text = "crt\n";
