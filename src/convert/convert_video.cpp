@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/display_path.h"
 #include "base/text.h"
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
@@ -84,7 +85,7 @@ void write_text_file(const std::string& path, const std::string& text) {
     const int err = errno;
     std::string reason =
         err != 0 ? std::error_code(err, std::generic_category()).message() : "写入失败";
-    throw VideoFailure("无法写入文件：" + path + "（" + reason + "）");
+    throw VideoFailure("无法写入文件：" + display_path(path) + "（" + reason + "）");
   }
 }
 
@@ -96,7 +97,8 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   std::string package = unique_output_path(job.out_dir, folder_name);
   std::error_code ec;
   fs::create_directories(platform::fs_path(package), ec);
-  if (ec) throw VideoFailure("无法创建文件夹：" + package + "（" + ec.message() + "）");
+  if (ec)
+    throw VideoFailure("无法创建文件夹：" + display_path(package) + "（" + ec.message() + "）");
 
   std::string cover = join_path(package, "封面.jpg");
   std::string clip = join_path(package, "动态视频.mov");
@@ -106,7 +108,8 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
-  return "[成功] " + file_name + " -> " + package + " (" + megabytes(bytes) + " MB)";
+  return "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
+         megabytes(bytes) + " MB)";
 }
 
 // Runs the form's commands; returns the log's success line.
@@ -125,7 +128,7 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
   }
   remove_quietly(palette_path);
   if (error) throw VideoFailure(*error);
-  return "[成功] " + file_name + " -> " + output_path + " (" +
+  return "[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
          megabytes(size_or_zero(output_path)) + " MB)";
 }
 
@@ -145,8 +148,8 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     palette_path =
         join_path(job.out_dir, palette_file_name(platform::current_thread_id(), job.index));
     std::string file_name = last_component(job.src);
-    reporter.status("转换中：" + file_name);
-    reporter.log("[处理中] " + job.src);
+    reporter.status("转换中：" + display_path(file_name));
+    reporter.log("[处理中] " + display_path(job.src));
 
     FfmpegInput in{job.ffmpeg,     job.src,      job.width,         job.fps,
                    job.gif_colors, job.start_at, job.duration_limit};
@@ -156,12 +159,12 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     return {true, {}};
   } catch (const std::exception& e) {
     std::string error = e.what();
-    reporter.log("[失败] " + job.src + " -> " + error);
+    reporter.log("[失败] " + display_path(job.src) + " -> " + error);
     if (!palette_path.empty()) remove_quietly(palette_path);
     return {false, error};
   } catch (...) {
     std::string error = "未知错误";
-    reporter.log("[失败] " + job.src + " -> " + error);
+    reporter.log("[失败] " + display_path(job.src) + " -> " + error);
     if (!palette_path.empty()) remove_quietly(palette_path);
     return {false, error};
   }
