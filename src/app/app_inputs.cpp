@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/app.h"
+#include "base/display_path.h"
 #include "inputs/input_scan.h"
 #include "inputs/input_text.h"
 #include "platform/real_file_system.h"
@@ -94,9 +95,9 @@ void GifConverterApp::_add_paths(const std::vector<std::string>& paths) {
     if (path.empty() || fs.kind(path) == PathKind::none) continue;
     if (!known.insert(path).second) continue;
     task_items.push_back(path);
-    interp.try_call({window->file_list, "insert", "end", path});
+    interp.try_call({window->file_list, "insert", "end", display_path(path)});
     ++added;
-    _append_log("[添加] " + path);
+    _append_log("[添加] " + display_path(path));
   }
   if (added == 0) return;
   _refresh_default_output();
@@ -124,7 +125,7 @@ void GifConverterApp::remove_selected() {
     long first = last;
     while (i < indices.size() && indices[i] == first - 1 && first > 0) first = indices[i++];
     for (long index = last; index >= first; --index)
-      _append_log("[移除] " + task_items[static_cast<size_t>(index)]);
+      _append_log("[移除] " + display_path(task_items[static_cast<size_t>(index)]));
     task_items.erase(task_items.begin() + first, task_items.begin() + last + 1);
     interp.try_call({window->file_list, "delete", std::to_string(first), std::to_string(last)});
   }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/app.h"
+#include "base/display_path.h"
 #include "base/text.h"
 #include "inputs/input_text.h"
 #include "inputs/output_folder.h"
@@ -21,7 +22,7 @@ void GifConverterApp::pick_output_dir() {
   output_folder.set(*folder);
   user_set_output = true;
   status_var.set("已设置输出目录");
-  _append_log("[输出目录] 已设置为：" + *folder);
+  _append_log("[输出目录] 已设置为：" + display_path(*folder));
   _save_settings();
 }
 
@@ -74,8 +75,8 @@ void GifConverterApp::_on_drop_output_entry(const std::string& data) {
   output_folder.set(path);
   user_set_output = true;
   _save_settings();
-  status_var.set("输出目录已设置：" + path);
-  _append_log("[输出目录] 已设置为：" + path);
+  status_var.set("输出目录已设置：" + display_path(path));
+  _append_log("[输出目录] 已设置为：" + display_path(path));
 }
 
 }  // namespace lumivex

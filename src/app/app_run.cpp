@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/app_name_source.h"
+#include "base/display_path.h"
 #include "base/text.h"
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
@@ -132,14 +133,14 @@ void GifConverterApp::_begin_run(const RunParams& params, size_t video_count,
   _save_settings();
 
   _append_log(kSeparator);
-  _append_log("[开始] 共 " + count + " 个视频，输出目录：" + out_dir);
+  _append_log("[开始] 共 " + count + " 个视频，输出目录：" + display_path(out_dir));
   std::string colors_part =
       params.output_mode == "GIF" ? " 颜色数=" + std::to_string(params.gif_colors) : "";
   _append_log("[参数] 输出=" + params.output_mode + " 档位=" + compression_mode.get() +
               " 宽度=" + std::to_string(params.width) + " FPS=" + std::to_string(params.fps) +
               colors_part + " 范围=" + gif_duration_mode.get());
   for (size_t i = 0; i < skipped.size() && i < kSkippedLogged; ++i)
-    _append_log("[跳过] " + skipped[i].first + " -> " + skipped[i].second);
+    _append_log("[跳过] " + display_path(skipped[i].first) + " -> " + skipped[i].second);
 }
 
 void GifConverterApp::_launch_run(BatchParams params) {
@@ -191,7 +192,7 @@ void GifConverterApp::_on_finish(int total, int processed, int success_count,
   _append_log(kSeparator);
   _append_log("[完成] " + summary);
   for (size_t i = 0; i < failed.size() && i < kFailuresListed; ++i)
-    _append_log("[失败汇总] " + failed[i].first + " -> " + failed[i].second);
+    _append_log("[失败汇总] " + display_path(failed[i].first) + " -> " + failed[i].second);
 
   if (open_folder_after.get()) {
     // The folder the field names now: the user may have changed it during the run.

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "base/app_info.h"
+#include "platform/atomic_write.h"
 #include "platform/ffmpeg_search.h"
 #include "tk/tcl_library.h"
 #include "platform/fs_path.h"
@@ -31,6 +32,8 @@ int main(int /*argc*/, char** argv) {
   AppEnvironment env;
   env.dnd_available = load_tkdnd(interp);
   env.settings_file = platform::utf8_of(platform::fs_path(app_base_dir()) / kSettingsFileName);
+  // Temporary files of saves that a crash or a kill cut short; they would stay for good.
+  platform::remove_atomic_write_leftovers(env.settings_file);
   env.find_ffmpeg = find_ffmpeg_executable;
   TkDesktop desktop(interp);
   env.desktop = &desktop;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/display_path.h"
 #include "base/text.h"
 #include "convert/ffmpeg_args.h"
 #include "convert/live_note.h"
@@ -96,7 +97,7 @@ void write_text_file(const std::string& path, const std::string& text) {
     const int err = errno;
     std::string reason =
         err != 0 ? std::error_code(err, std::generic_category()).message() : "写入失败";
-    throw VideoFailure("无法写入文件：" + path + "（" + reason + "）");
+    throw VideoFailure("无法写入文件：" + display_path(path) + "（" + reason + "）");
   }
 }
 
@@ -124,7 +125,8 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
-  return "[成功] " + file_name + " -> " + package + " (" + megabytes(bytes) + " MB)";
+  return "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
+         megabytes(bytes) + " MB)";
 }
 
 // Where a file form's result goes: the name taken for it when the video started, and the
@@ -158,7 +160,7 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
       return target.claims && target.claims->claimed(path);
     });
   }
-  return "[成功] " + file_name + " -> " + output_path + " (" +
+  return "[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
          megabytes(size_or_zero(output_path)) + " MB)";
 }
 
@@ -181,8 +183,8 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
       target.claims = job.claims;
     }
     std::string file_name = last_component(job.src);
-    reporter.status("转换中：" + file_name);
-    reporter.log("[处理中] " + job.src);
+    reporter.status("转换中：" + display_path(file_name));
+    reporter.log("[处理中] " + display_path(job.src));
 
     FfmpegInput in{.ffmpeg = job.ffmpeg,
                    .input = job.src,
@@ -204,7 +206,7 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
   } catch (...) {
     error = "未知错误";
   }
-  reporter.log("[失败] " + job.src + " -> " + error);
+  reporter.log("[失败] " + display_path(job.src) + " -> " + error);
   return {false, error};
 }
 

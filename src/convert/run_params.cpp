@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/display_path.h"
 #include "base/text.h"
 #include "convert/naming.h"
 
@@ -127,7 +128,7 @@ std::string no_video_message(const std::vector<std::pair<std::string, std::strin
   size_t shown = std::min<size_t>(skipped.size(), 8);
   for (size_t i = 0; i < shown; ++i) {
     if (i) text += "\n";
-    text += "- " + last_component(skipped[i].first) + "：" + skipped[i].second;
+    text += "- " + display_path(last_component(skipped[i].first)) + "：" + skipped[i].second;
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "convert/safe_output.h"
 
+#include "base/display_path.h"
 #include "convert/naming.h"
 #include "platform/fs_path.h"
 #include "platform/safe_files.h"
@@ -18,7 +19,7 @@ std::string first_free(const std::string& folder, const std::string& name, Take 
     platform::NameResult result = take(candidate);
     if (result.ok()) return candidate;
     if (result.kind == platform::NameResult::failed)
-      throw OutputError(failure_text + candidate + "（" + result.error + "）");
+      throw OutputError(failure_text + display_path(candidate) + "（" + result.error + "）");
   }
 }
 
@@ -27,7 +28,7 @@ std::string first_free(const std::string& folder, const std::string& name, Take 
 SafeOutput::SafeOutput(std::string out_dir) : out_dir_(std::move(out_dir)) {
   std::string error;
   auto folder = platform::make_private_folder(out_dir_, &error);
-  if (!folder) throw OutputError("无法在输出目录中创建临时文件夹：" + out_dir_ + "（" + error + "）");
+  if (!folder) throw OutputError("无法在输出目录中创建临时文件夹：" + display_path(out_dir_) + "（" + error + "）");
   folder_ = *folder;
 }
 
@@ -48,14 +49,14 @@ std::string SafeOutput::publish(const std::string& work_file, const std::string&
 bool SafeOutput::try_publish_as(const std::string& work_file, const std::string& path) const {
   platform::NameResult result = platform::move_no_replace(work_file, path);
   if (result.kind == platform::NameResult::name_taken) return false;
-  if (!result.ok()) throw OutputError("无法保存文件：" + path + "（" + result.error + "）");
+  if (!result.ok()) throw OutputError("无法保存文件：" + display_path(path) + "（" + result.error + "）");
   return true;
 }
 
 void SafeOutput::publish_as(const std::string& work_file, const std::string& path) const {
   platform::NameResult result = platform::move_no_replace(work_file, path);
   if (result.kind == platform::NameResult::name_taken) result.error = "该名称已被占用";
-  if (!result.ok()) throw OutputError("无法保存文件：" + path + "（" + result.error + "）");
+  if (!result.ok()) throw OutputError("无法保存文件：" + display_path(path) + "（" + result.error + "）");
 }
 
 std::string SafeOutput::create_folder(const std::string& folder_name, const Skip& skip) const {

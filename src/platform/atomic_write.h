@@ -3,6 +3,7 @@
 // the old file or the new one, never a truncated or half-written one.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,23 @@ namespace lumivex::platform {
 // `path` untouched and removes the temporary file. Returns whether the new content is in
 // place. A symbolic link is followed: the file it names is replaced, the link stays.
 bool atomic_write_file(const std::string& path, std::string_view bytes);
+
+// What atomic_write_file appends to the file's name for its temporary file:
+// ".{process id}-{8 hex digits}-{counter}.tmp".
+std::string atomic_write_temp_suffix(unsigned long process_id, unsigned seed, unsigned counter);
+
+// A save that was ended between writing its temporary file and the rename (the program was
+// killed, the machine lost power) leaves that file behind. Once it is this old it is a
+// leftover: a save in progress, maybe by another copy of the program, takes far less.
+inline constexpr std::chrono::seconds kLeftoverAge{60};
+
+// Whether `file_name` is one of atomic_write_file's temporary names for a file named
+// `target_name`, and `age` (time since it was last written) makes it a leftover.
+bool is_atomic_write_leftover(std::string_view file_name, std::string_view target_name,
+                              std::chrono::nanoseconds age);
+
+// Removes the leftovers beside the file at `path`: regular files only, never a folder, a
+// link or what a link leads to, and nothing of any other name. Best effort and silent.
+void remove_atomic_write_leftovers(const std::string& path);
 
 }  // namespace lumivex::platform

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -18,10 +17,8 @@ namespace {
 std::string temp_name_for(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, ".%ld-%08x-%u.tmp", static_cast<long>(getpid()), seed,
-                counter.fetch_add(1));
-  return target + suffix;
+  return target + atomic_write_temp_suffix(static_cast<unsigned long>(getpid()), seed,
+                                           counter.fetch_add(1));
 }
 
 bool write_all(int fd, std::string_view bytes) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 #include <random>
 
 #include "platform/wide.h"
@@ -15,10 +14,8 @@ namespace {
 std::wstring temp_name_for(const std::wstring& target) {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
-  wchar_t suffix[48];
-  std::swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%lu-%08x-%u.tmp",
-                static_cast<unsigned long>(GetCurrentProcessId()), seed, counter.fetch_add(1));
-  return target + suffix;
+  return target + widen(atomic_write_temp_suffix(GetCurrentProcessId(), seed,
+                                                  counter.fetch_add(1)));
 }
 
 bool write_all(HANDLE file, std::string_view bytes) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "base/number_text.h"
 #include "base/text.h"
 #include "settings/choices.h"
+#include "settings/json_oversized_numbers.h"
 
 namespace lumivex {
 
@@ -49,16 +51,19 @@ class MemberCollector {
  public:
   using json = nlohmann::json;
 
+  explicit MemberCollector(const std::vector<OversizedNumber>& oversized)
+      : oversized_(oversized) {}
+
   std::array<std::optional<Member>, kKeyCount> members;
 
   bool null() { return value({kJsonNullText, false}); }
   bool boolean(bool b) { return value({b ? kJsonTrueText : kJsonFalseText, b}); }
-  bool number_integer(json::number_integer_t n) { return value({std::to_string(n), n != 0}); }
-  bool number_unsigned(json::number_unsigned_t n) { return value({std::to_string(n), n != 0}); }
+  bool number_integer(json::number_integer_t n) { return number({std::to_string(n), n != 0}); }
+  bool number_unsigned(json::number_unsigned_t n) { return number({std::to_string(n), n != 0}); }
   bool number_float(json::number_float_t d, const json::string_t& raw) {
     // Integers too large for 64 bits arrive here too; they keep their digits exactly.
     bool integral = raw.find_first_of(".eE") == std::string::npos;
-    return value({integral ? raw : shortest_double_text(d), d != 0.0});
+    return number({integral ? raw : shortest_double_text(d), d != 0.0});
   }
   bool string(json::string_t& s) {
     bool truth = !s.empty();
@@ -84,6 +89,13 @@ class MemberCollector {
   }
 
  private:
+  // A number set aside before parsing stands at its place as a 0; it gets its reading back.
+  bool number(Member m) {
+    if (next_oversized_ < oversized_.size() && oversized_[next_oversized_].place == numbers_seen_)
+      m = {oversized_[next_oversized_++].reading, true};
+    ++numbers_seen_;
+    return value(std::move(m));
+  }
   bool value(Member m) {
     if (depth_ == 0) return false;  // a scalar at the top
     if (depth_ == 1) {
@@ -112,6 +124,9 @@ class MemberCollector {
       members[static_cast<size_t>(container_)]->truth = true;
   }
 
+  const std::vector<OversizedNumber>& oversized_;
+  size_t next_oversized_ = 0;
+  size_t numbers_seen_ = 0;
   int depth_ = 0;
   int current_ = -1;    // the known key whose value comes next, or -1
   int container_ = -1;  // the known key whose array or object is open, or -1
@@ -123,8 +138,10 @@ bool starts_with_bom(std::string_view bytes) { return bytes.substr(0, 3) == "\xE
 
 bool read_settings_text(std::string_view bytes, SettingsValues& v) {
   if (starts_with_bom(bytes) || !is_valid_utf8(bytes)) return false;
-  MemberCollector collector;
-  if (!nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &collector)) return false;
+  // A number no double can hold costs only the member that holds it, not the whole file.
+  const TamedJson json = tame_oversized_numbers(bytes);
+  MemberCollector collector(json.numbers);
+  if (!nlohmann::json::sax_parse(json.text.begin(), json.text.end(), &collector)) return false;
   const auto& m = collector.members;
 
   if (m[kOutputMode]) {

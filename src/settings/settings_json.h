@@ -21,7 +21,9 @@ inline constexpr const char* kJsonObjectText = "{...}";
 // Applies the members found in `bytes` to `values`, one after another in the file's member
 // order. Bytes that are not UTF-8, start with a byte-order mark, are not JSON or hold
 // something other than an object at the top change nothing and return false. An absent
-// member leaves its value alone, except user_set_output, which becomes false.
+// member leaves its value alone, except user_set_output, which becomes false. A number too
+// large for a double costs only its own member, which reads as "inf" or "-inf" (a whole
+// number keeps its digits).
 bool read_settings_text(std::string_view bytes, SettingsValues& values);
 
 // The whole file: an object of twelve members, two-blank indent, non-ASCII as itself,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "base/display_path.h"
 #include "convert/live_note.h"
 #include "convert/media.h"
 #include "convert/naming.h"
@@ -68,9 +69,10 @@ void expect_success_reports(const RecordingReporter& r, const std::string& src,
   auto entries = r.entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].channel, "status");
-  EXPECT_EQ(entries[0].text, "转换中：" + file_name);
-  EXPECT_EQ(entries[1].text, "[处理中] " + src);
-  std::string prefix = "[成功] " + file_name + " -> " + result_path + " (";
+  EXPECT_EQ(entries[0].text, "转换中：" + display_path(file_name));
+  EXPECT_EQ(entries[1].text, "[处理中] " + display_path(src));
+  std::string prefix =
+      "[成功] " + display_path(file_name) + " -> " + display_path(result_path) + " (";
   EXPECT_EQ(entries[2].text.rfind(prefix, 0), 0u) << entries[2].text;
   EXPECT_TRUE(std::regex_match(entries[2].text.substr(prefix.size()),
                                std::regex(R"([0-9]+\.[0-9]{2} MB\))")))

@@ -131,6 +131,10 @@ TEST(RunParams, NoVideoMessageListsEightByFileName) {
   for (int i = 1; i <= 8; ++i)
     want += (i > 1 ? "\n" : "") + std::string("- f") + std::to_string(i) + ".txt：不支持的格式";
   EXPECT_EQ(no_video_message(skipped), want);
+
+  // One line per item, whatever the file name holds.
+  EXPECT_EQ(no_video_message({{"/in/a\nb\r.txt", "不支持的格式"}, {"/in/c\td", "x"}}),
+            "未找到可处理的视频文件。\n\n- a\\nb\\r.txt：不支持的格式\n- c\\td：x");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include "platform/atomic_write.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -88,6 +91,31 @@ TEST(AtomicWrite, WriteProtectedFileOrFolderIsLeftAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             3);
+}
+
+TEST(AtomicWrite, LeftoverNamedLinksAndWhatTheyLeadToStay) {
+  using namespace std::chrono_literals;
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const std::string settings = dir.write("app/lumivex_settings.json", "{}");
+  const std::string elsewhere = dir.write("elsewhere/precious.txt", "keep");
+  const std::string link = settings + ".12-0a1b2c3d-0.tmp";
+  const std::string dangling = settings + ".12-0a1b2c3d-1.tmp";
+  ASSERT_EQ(::symlink(elsewhere.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::symlink(dir.file("nothing").c_str(), dangling.c_str()), 0);
+  // Old, both the file and the links themselves.
+  const auto old = fs::file_time_type::clock::now() - 2min;
+  fs::last_write_time(elsewhere, old);
+  const timespec times[2] = {{.tv_sec = ::time(nullptr) - 120, .tv_nsec = 0},
+                             {.tv_sec = ::time(nullptr) - 120, .tv_nsec = 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, dangling.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+  remove_atomic_write_leftovers(settings);
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(read_file(elsewhere), "keep");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "convert/run_params.h"
 #include "platform/fs_path.h"
 #include "platform/line_end.h"
 #include "settings/settings_json.h"
@@ -107,6 +108,32 @@ TEST(SettingsApp, HandEditedFileLoadsByTheReadingRules) {
   EXPECT_EQ(settings_text(written), read_file(h.settings_file));
   EXPECT_EQ(written.output_mode, "抖音实况素材");
   EXPECT_TRUE(written.open_folder_after);
+}
+
+// A number too large for a double costs its own member only: the rest of the file loads,
+// and the member's text is refused where it is used, like any other bad text.
+TEST(SettingsApp, OversizedNumberCostsOnlyItsMember) {
+  AppHarness::Options options;
+  options.settings_content =
+      "{\"output_mode\": \"MP4短循环\", \"compression_mode\": \"自定义\", \"gif_width\": \"720\","
+      " \"gif_duration_mode\": \"自定义时间段\", \"custom_start\": \"1\","
+      " \"custom_duration\": 1E400, \"user_set_output\": true}";
+  AppHarness h(options);
+  ASSERT_TRUE(h.app);
+  auto& a = *h.app;
+  EXPECT_EQ(a.output_mode.get(), "MP4短循环");
+  EXPECT_EQ(a.gif_width.get(), "720");
+  EXPECT_EQ(a.gif_duration_mode.get(), "自定义时间段");
+  EXPECT_EQ(a.custom_start.get(), "1");
+  EXPECT_EQ(a.custom_duration.get(), "inf");
+  EXPECT_TRUE(a.user_set_output);
+
+  h.desktop.file_answers.push_back({h.dir.write("v.mp4", "")});
+  a.add_file();
+  a.start();
+  ASSERT_EQ(h.desktop.boxes.size(), 1u);
+  EXPECT_EQ(h.desktop.boxes[0].title, "错误");
+  EXPECT_EQ(h.desktop.boxes[0].text, std::string(kInvalidParams));
 }
 
 TEST(SettingsApp, FolderInPlaceOfTheFileIsIgnoredSilently) {

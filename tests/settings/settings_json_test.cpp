@@ -167,6 +167,35 @@ TEST(SettingsRead, EachMemberByItsRule) {
       {R"({"custom_start": -123456789012345678901234567890})", "custom_start",
        "-123456789012345678901234567890"},
       {R"({"custom_start": -9223372036854775808})", "custom_start", "-9223372036854775808"},
+      // Too large for a double: only that member is lost to a text no check accepts; a
+      // whole number keeps its digits, as any other.
+      {R"({"gif_fps": 1E400})", "gif_fps", "inf"},
+      {R"({"gif_fps": -1E400})", "gif_fps", "-inf"},
+      {R"({"gif_fps": 1e+99999999999999999999999})", "gif_fps", "inf"},
+      {R"({"gif_fps": 0.001e312})", "gif_fps", "inf"},
+      {R"({"gif_fps": 0.001e311})", "gif_fps", "1e+308"},
+      {R"({"gif_fps": 1.7976931348623158e308})", "gif_fps", "1.7976931348623157e+308"},
+      {R"({"gif_fps": 1.797693134862315808e308})", "gif_fps", "inf"},
+      {R"({"gif_fps": -1797693134862315808e290})", "gif_fps", "-inf"},
+      {R"({"gif_fps": )" + std::string(400, '9') + "}", "gif_fps", std::string(400, '9')},
+      {R"({"gif_fps": -1)" + std::string(400, '0') + "}", "gif_fps",
+       "-1" + std::string(400, '0')},
+      {R"({"gif_fps": 1)" + std::string(100000, '0') + ".5}", "gif_fps", "inf"},
+      {R"({"gif_fps": 0.)" + std::string(100000, '0') + "1e100400}", "gif_fps", "inf"},
+      {R"({"gif_fps": 0.)" + std::string(100000, '0') + "1e99000}", "gif_fps", "0.0"},
+      {R"({"gif_fps": 1e-400})", "gif_fps", "0.0"},  // towards zero is no overflow
+      {R"({"gif_fps": -1e-99999999999999999999})", "gif_fps", "-0.0"},
+      {R"({"gif_fps": 0e99999})", "gif_fps", "0.0"},
+      {R"({"gif_fps": "1E400"})", "gif_fps", "1E400"},
+      {R"({"gif_fps": "a\"1E400 \\", "x": "\" 2e999"})", "gif_fps", R"(a"1E400 \)"},
+      {R"({"gif_fps": [1E400]})", "gif_fps", kJsonArrayText},
+      {R"({"gif_fps": {"a": [0, {"b": -1E400}]}})", "gif_fps", kJsonObjectText},
+      {R"({"open_folder_after": 1E400})", "open_folder_after", "(true)"},
+      {R"({"open_folder_after": [1E400]})", "open_folder_after", "(true)"},
+      {R"({"gif_width": 1e400, "gif_fps": "10", "gif_colors": 64})", "gif_colors", "64"},
+      {R"({"x": [1, 2e400, -3, 4E+999], "gif_fps": 5e999, "gif_width": 6})", "gif_width", "6"},
+      {R"({"x": [1, 2e400, -3, 4E+999], "gif_fps": 5e999, "gif_width": 6})", "gif_fps", "inf"},
+      {R"({"x": "1e400", "gif_width": 7, "gif_fps": 8e400})", "gif_width", "7"},
       // Literals, arrays and objects become fixed texts.
       {R"({"gif_width": true})", "gif_width", kJsonTrueText},
       {R"({"gif_width": false})", "gif_width", kJsonFalseText},
@@ -242,7 +271,13 @@ TEST(SettingsRead, RefusedTextsChangeNothing) {
       "{\"gif_width\": 01}",
       "{\"gif_width\": \"a\tb\"}",                    // raw control character in a string
       "{\"gif_width\": \"\\ud800\"}",                 // half of a surrogate pair
-      "{\"gif_width\": 1e400}",                       // out of range
+      "{\"gif_width\": 1e400e5}",                     // not a number
+      "{\"gif_width\": 01e400}",
+      "{\"gif_width\": 1.e400}",
+      "{\"gif_width\": -1e400.5}",
+      "{1e400: \"320\"}",                             // a number is no key
+      "{\"gif_width\": \"320\", 1e400}",
+      "1e400",
       "// note\n{\"gif_width\": \"320\"}",
       "{'gif_width': '320'}",
       "[{\"gif_width\": \"320\", \"user_set_output\": false}]",
