@@ -46,9 +46,10 @@ class ChildGroup {
   void end();
   bool ended() const;
 
+  struct State;  // per platform, opaque elsewhere: the children's ids, under a lock
+
  private:
   friend class SystemProcessRunner;
-  struct State;  // per platform: the children's ids, under a lock
   std::unique_ptr<State> state_;
 };
 

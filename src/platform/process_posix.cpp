@@ -103,18 +103,13 @@ SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>
 SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
     : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
 
-ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
-  ProcessResult result;
-  if (argv.empty()) {
-    result.start_error = system_message(EINVAL);
-    return result;
-  }
-  Fd out_read, out_write, err_read, err_write;
-  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
-    result.start_error = system_message(errno);
-    return result;
-  }
+namespace {
 
+// Starts argv as a child with the write ends of the two pipes as its standard output and
+// error, under the group's lock so that an ended group starts nothing. Returns 0 or the
+// error number.
+int spawn_child(const std::vector<std::string>& argv, const Fd& out_write, const Fd& err_write,
+                ChildGroup::State& children, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // Standard input is the null device, never the parent's: FFmpeg watches a terminal on
@@ -143,8 +138,6 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  ChildGroup::State& children = *group_->state_;
-  pid_t pid = -1;
   int rc = 0;
   {
     std::lock_guard lock(children.mutex);
@@ -154,15 +147,12 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
-    result.start_error = system_message(rc);
-    return result;
-  }
-  // Only the child may hold the write ends, or the reads below never see the end.
-  out_write.reset();
-  err_write.reset();
-  drain(out_read, err_read, result.std_out, result.std_err);
+  return rc;
+}
 
+// Waits for the child to end and reaps it; its exit status, 128 + the signal number for a
+// child ended by a signal, -1 when the wait failed.
+int wait_for_exit(pid_t pid, ChildGroup::State& children) {
   // Wait for the end without reaping, so that ChildGroup::end can never signal a pid that
   // has been handed to another process meanwhile.
   siginfo_t info{};
@@ -174,15 +164,37 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      result.exit_code = -1;
-      return result;
-    }
+    if (errno != EINTR) return -1;
   }
-  if (WIFEXITED(status))
-    result.exit_code = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status))
-    result.exit_code = 128 + WTERMSIG(status);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
+  ProcessResult result;
+  if (argv.empty()) {
+    result.start_error = system_message(EINVAL);
+    return result;
+  }
+  Fd out_read, out_write, err_read, err_write;
+  if (!make_pipe(out_read, out_write) || !make_pipe(err_read, err_write)) {
+    result.start_error = system_message(errno);
+    return result;
+  }
+  ChildGroup::State& children = *group_->state_;
+  pid_t pid = -1;
+  if (int rc = spawn_child(argv, out_write, err_write, children, pid); rc != 0) {
+    result.start_error = system_message(rc);
+    return result;
+  }
+  // Only the child may hold the write ends, or the reads below never see the end.
+  out_write.reset();
+  err_write.reset();
+  drain(out_read, err_read, result.std_out, result.std_err);
+  result.exit_code = wait_for_exit(pid, children);
   return result;
 }
 

@@ -82,6 +82,67 @@ SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>
 SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
     : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
 
+namespace {
+
+// Starts the command line as a child whose standard handles are the given ones and which
+// inherits those alone, under the group's lock so that an ended group starts nothing.
+// Returns 0 or the system's error code.
+DWORD start_child(const std::vector<std::string>& argv, HANDLE std_in, HANDLE std_out,
+                  HANDLE std_err, ChildGroup::State& children, PROCESS_INFORMATION& pi) {
+  // Only the handles listed here reach the child, not every inheritable handle we hold.
+  HANDLE inherit[3] = {std_out, std_err, std_in};
+  const DWORD inherit_count = 3;
+
+  SIZE_T attr_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &attr_size);
+  std::string attr_buffer(attr_size, '\0');
+  auto* attrs = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attr_buffer.data());
+  if (!InitializeProcThreadAttributeList(attrs, 1, 0, &attr_size)) return GetLastError();
+  if (!UpdateProcThreadAttribute(attrs, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherit,
+                                 inherit_count * sizeof(HANDLE), nullptr, nullptr)) {
+    DWORD error = GetLastError();
+    DeleteProcThreadAttributeList(attrs);
+    return error;
+  }
+
+  STARTUPINFOEXW info{};
+  info.StartupInfo.cb = sizeof(info);
+  info.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  info.StartupInfo.hStdInput = std_in;
+  info.StartupInfo.hStdOutput = std_out;
+  info.StartupInfo.hStdError = std_err;
+  info.lpAttributeList = attrs;
+
+  // CreateProcessW may write into the command line, so it gets its own buffer.
+  std::wstring command_line = widen(windows_command_line(argv));
+  DWORD error = ERROR_CANCELLED;
+  {
+    std::lock_guard lock(children.mutex);
+    if (!children.ending) {
+      BOOL ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                               creationflags() | EXTENDED_STARTUPINFO_PRESENT |
+                                   CREATE_UNICODE_ENVIRONMENT,
+                               nullptr, nullptr, &info.StartupInfo, &pi);
+      error = ok ? 0 : GetLastError();
+      if (ok) children.running.insert(pi.hProcess);
+    }
+  }
+  DeleteProcThreadAttributeList(attrs);
+  return error;
+}
+
+// Waits for the child to end; its exit code, -1 when it cannot be read.
+int wait_for_exit(HANDLE process, ChildGroup::State& children) {
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  int exit_code = GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+  std::lock_guard lock(children.mutex);
+  children.running.erase(process);  // before the handle closes
+  return exit_code;
+}
+
+}  // namespace
+
 ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   ProcessResult result;
   if (argv.empty()) {
@@ -96,50 +157,11 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
     result.start_error = system_message(GetLastError());
     return result;
   }
-
-  // Only the handles listed here reach the child, not every inheritable handle we hold.
-  HANDLE inherit[3] = {out_write.get(), err_write.get(), null_in.get()};
-  const DWORD inherit_count = 3;
-
-  SIZE_T attr_size = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &attr_size);
-  std::string attr_buffer(attr_size, '\0');
-  auto* attrs = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attr_buffer.data());
-  if (!InitializeProcThreadAttributeList(attrs, 1, 0, &attr_size) ||
-      !UpdateProcThreadAttribute(attrs, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherit,
-                                 inherit_count * sizeof(HANDLE), nullptr, nullptr)) {
-    result.start_error = system_message(GetLastError());
-    return result;
-  }
-
-  STARTUPINFOEXW info{};
-  info.StartupInfo.cb = sizeof(info);
-  info.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  info.StartupInfo.hStdInput = null_in.get();
-  info.StartupInfo.hStdOutput = out_write.get();
-  info.StartupInfo.hStdError = err_write.get();
-  info.lpAttributeList = attrs;
-
-  // CreateProcessW may write into the command line, so it gets its own buffer.
-  std::wstring command_line = widen(windows_command_line(argv));
-  PROCESS_INFORMATION pi{};
-  BOOL ok = FALSE;
-  DWORD start_error = ERROR_CANCELLED;
   ChildGroup::State& children = *group_->state_;
-  {
-    std::lock_guard lock(children.mutex);
-    if (!children.ending) {
-      ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                          creationflags() | EXTENDED_STARTUPINFO_PRESENT |
-                              CREATE_UNICODE_ENVIRONMENT,
-                          nullptr, nullptr, &info.StartupInfo, &pi);
-      start_error = ok ? 0 : GetLastError();
-      if (ok) children.running.insert(pi.hProcess);
-    }
-  }
-  DeleteProcThreadAttributeList(attrs);
-  if (!ok) {
-    result.start_error = system_message(start_error);
+  PROCESS_INFORMATION pi{};
+  if (DWORD error = start_child(argv, null_in.get(), out_write.get(), err_write.get(), children, pi);
+      error != 0) {
+    result.start_error = system_message(error);
     return result;
   }
   Handle process, thread;
@@ -154,13 +176,7 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   read_all(out_read.get(), result.std_out);
   err_reader.join();
 
-  WaitForSingleObject(process.get(), INFINITE);
-  DWORD code = 0;
-  result.exit_code = GetExitCodeProcess(process.get(), &code) ? static_cast<int>(code) : -1;
-  {
-    std::lock_guard lock(children.mutex);
-    children.running.erase(process.get());  // before the handle closes
-  }
+  result.exit_code = wait_for_exit(process.get(), children);
   return result;
 }
 
