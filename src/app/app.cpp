@@ -82,16 +82,24 @@ std::string GifConverterApp::make_command(const std::string& stem, tk::Interp::H
   return name;
 }
 
-void GifConverterApp::_append_log(const std::string& text) {
+void GifConverterApp::_append_log(const std::string& text) { _append_log_lines({text}); }
+
+void GifConverterApp::_append_log_lines(const std::vector<std::string>& texts) {
   if (!window) return;  // the panel does not exist yet
+  if (texts.empty()) return;
   const tk::Widget& log_text = window->log_text;
   try {
+    std::string lines;
+    for (const auto& text : texts) {
+      lines += trim_right_space(text);
+      lines += '\n';
+    }
     interp.call({log_text, "configure", "-state", "normal"});
-    interp.call({log_text, "insert", "end", trim_right_space(text) + "\n"});
+    interp.call({log_text, "insert", "end", lines});
     interp.call({log_text, "see", "end"});
     interp.call({log_text, "configure", "-state", "disabled"});
   } catch (...) {
-    // The line is lost; logging never fails its caller.
+    // The lines are lost; logging never fails its caller.
   }
 }
 

@@ -43,6 +43,9 @@ class GifConverterApp {
 
   // --- Application shell ---------------------------------------------------------------
   void _append_log(const std::string& text);
+  // Appends each text as _append_log would, all with one insert into the panel: a long batch
+  // (a thousand files added at once) then costs the panel one change instead of one per line.
+  void _append_log_lines(const std::vector<std::string>& texts);
   void _on_close();
   // A Reporter whose calls reach the log, status line and progress bar on the UI thread,
   // in the order made; usable from any thread.

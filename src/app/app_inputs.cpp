@@ -8,6 +8,7 @@
 #include "inputs/input_text.h"
 #include "platform/real_file_system.h"
 #include "inputs/video_exts.h"
+#include "ui/list_lines.h"
 
 namespace lumivex {
 
@@ -16,6 +17,10 @@ namespace {
 constexpr const char* kPlaceholderNoDnd = "(未安装 tkdnd，拖放暂不可用。请使用上方按钮添加)";
 constexpr const char* kPlaceholderDrop = "将视频文件或文件夹拖入此处…";
 constexpr const char* kPlaceholderDropFailed = "(当前环境不支持拖放，使用按钮添加)";
+
+// How an entry shows, as a line of the list box and in the log: every path shown to the user
+// passes through here.
+std::string shown_path(const std::string& item) { return display_path(item); }
 
 std::string video_patterns() {
   std::string out;
@@ -89,45 +94,60 @@ void GifConverterApp::_add_paths(const std::vector<std::string>& paths) {
   _clear_placeholder_if_needed();
   std::unordered_set<std::string> known(task_items.begin(), task_items.end());
   auto& fs = real_file_system();
-  size_t added = 0;
+  std::vector<std::string> lines, log;
   for (const auto& raw : paths) {
     std::string path = clean_input_path(raw);
     if (path.empty() || fs.kind(path) == PathKind::none) continue;
     if (!known.insert(path).second) continue;
     task_items.push_back(path);
-    interp.try_call({window->file_list, "insert", "end", display_path(path)});
-    ++added;
-    _append_log("[添加] " + display_path(path));
+    lines.push_back(shown_path(path));
+    log.push_back("[添加] " + shown_path(path));
   }
-  if (added == 0) return;
+  if (lines.empty()) return;
+  // The new lines go in with one insert and one log append, however many there are.
+  append_list_lines(interp, window->file_list.path(), lines);
+  _append_log_lines(log);
   _refresh_default_output();
-  status_var.set("已添加 " + std::to_string(added) + " 项");
+  status_var.set("已添加 " + std::to_string(lines.size()) + " 项");
   _save_settings();
 }
 
 void GifConverterApp::remove_selected() {
-  std::vector<long> indices;
+  // The entries of the selected lines, in list order; a line without an entry (the
+  // placeholder) counts for nothing.
+  std::vector<size_t> removed;
   if (auto selection = interp.try_call({window->file_list, "curselection"})) {
     try {
-      for (const auto& word : interp.split_list(*selection)) indices.push_back(std::stol(word));
+      for (const auto& word : interp.split_list(*selection)) {
+        const long index = std::stol(word);
+        if (index >= 0 && static_cast<size_t>(index) < task_items.size())
+          removed.push_back(static_cast<size_t>(index));
+      }
     } catch (...) {
-      indices.clear();
+      removed.clear();
     }
   }
-  // Highest line first, so that removing lines does not shift those still to come. Lines
-  // that are neighbours go in one delete: after each delete Tk's list box may measure every
-  // line left, so deleting a long selection line by line would freeze the window.
-  std::sort(indices.rbegin(), indices.rend());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  for (size_t i = 0; i < indices.size();) {
-    const long last = indices[i++];
-    if (last < 0 || static_cast<size_t>(last) >= task_items.size()) continue;  // placeholder
-    long first = last;
-    while (i < indices.size() && indices[i] == first - 1 && first > 0) first = indices[i++];
-    for (long index = last; index >= first; --index)
-      _append_log("[移除] " + display_path(task_items[static_cast<size_t>(index)]));
-    task_items.erase(task_items.begin() + first, task_items.begin() + last + 1);
-    interp.try_call({window->file_list, "delete", std::to_string(first), std::to_string(last)});
+  std::sort(removed.begin(), removed.end());
+  removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+  if (!removed.empty()) {
+    // Logged from the highest line down, as removing them one by one from the bottom would.
+    std::vector<std::string> log;
+    log.reserve(removed.size());
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+      log.push_back("[移除] " + shown_path(task_items[*it]));
+    std::vector<std::string> kept, kept_lines;
+    kept.reserve(task_items.size() - removed.size());
+    for (size_t i = 0, next = 0; i < task_items.size(); ++i) {
+      if (next < removed.size() && removed[next] == i) {
+        ++next;
+        continue;
+      }
+      if (i > removed.front()) kept_lines.push_back(shown_path(task_items[i]));
+      kept.push_back(std::move(task_items[i]));
+    }
+    task_items = std::move(kept);
+    _append_log_lines(log);
+    remove_list_lines(interp, window->file_list.path(), removed, kept_lines);
   }
   if (task_items.empty() && interp.try_call({window->file_list, "size"}).value_or("") == "0") {
     _placeholder_shown = false;

@@ -45,7 +45,15 @@ std::string Interp::call(std::initializer_list<Word> words) {
 
 std::optional<std::string> Interp::try_call(std::initializer_list<Word> words) noexcept {
   try {
-    return call(std::vector<Word>(words));
+    return try_call(std::vector<Word>(words));
+  } catch (...) {
+    return std::nullopt;  // no memory for the words
+  }
+}
+
+std::optional<std::string> Interp::try_call(const std::vector<Word>& words) noexcept {
+  try {
+    return call(words);
   } catch (...) {
     return std::nullopt;
   }

@@ -54,6 +54,7 @@ class Interp {
   TclObj call_obj(const std::vector<Word>& words);
   // Same, but a failure gives no value instead of an exception (best-effort widget tweaks).
   std::optional<std::string> try_call(std::initializer_list<Word> words) noexcept;
+  std::optional<std::string> try_call(const std::vector<Word>& words) noexcept;
 
   // Registers `name` as a Tcl command that calls `handler`. The handler lives as long as
   // the command does. Exceptions never unwind through Tcl's C frames.

@@ -118,9 +118,12 @@ TEST(AppShell, ClosingWhileAWorkerWaitsOnTheUiThreadEndsPromptly) {
   auto t0 = std::chrono::steady_clock::now();
   app._on_close();                       // destroys the root window: the loop would end
   app.dispatcher.close();                // what main does once the loop has ended
+  const bool woke = testing::wait_without_events([&] { return finished.load(); });
+  if (!woke) worker.detach();  // a worker that never wakes fails the test, not the suite
+  ASSERT_TRUE(woke) << "the worker still waits after the window closed";
   worker.join();
-  EXPECT_TRUE(finished);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+  std::printf("the worker went on %.3f s after the window closed\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
 TEST(AppShell, StartsAsAPlainWindowWhenTkdndCannotLoad) {

@@ -6,14 +6,19 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "support/input_gui_support.h"
 #include "platform/fs_path.h"
 #include "support/temp_dir.h"
+#include "support/x_pointer.h"
 #include "ui/tk_desktop.h"
 
 extern char** environ;
@@ -39,11 +44,15 @@ std::string file_uri(const std::string& path) {
   return out;
 }
 
-// The drag source program and the mouse moves of a drag, shared with the Windows build's tests.
+// The drag source program, shared with the Windows build's tests.
 const std::string kSupportDir = LUMIVEX_TEST_SUPPORT_DIR;
+
+// Bounds on waits that only a failure reaches; a loaded machine stays far below them.
+constexpr auto kLongWait = std::chrono::seconds(120);
 
 struct Point {
   int x, y;
+  bool operator==(const Point&) const = default;
 };
 
 Point centre_of(tk::Interp& in, const tk::Widget& w) {
@@ -51,26 +60,65 @@ Point centre_of(tk::Interp& in, const tk::Widget& w) {
   return {num("rootx") + num("width") / 2, num("rooty") + num("height") / 2};
 }
 
-// Runs the drag on a helper thread while this thread keeps the window's events going.
-bool drag(AppHarness& h, Point from, Point to) {
-  std::atomic<int> code{-2};
-  std::thread mover([&] {
-    code = testing::run_program({"bash", kSupportDir + "/xdnd_drag.sh", std::to_string(from.x),
-                                 std::to_string(from.y), std::to_string(to.x),
-                                 std::to_string(to.y)});
-  });
-  h.tk.wait_until([&] { return code != -2; }, std::chrono::seconds(40));
-  mover.join();
-  return code == 0;
+// The window's answers to a drag passing over it, read where tkdnd gives them: the point the
+// source asked about and whether the drop would be taken there.
+class DropAnswers {
+ public:
+  explicit DropAnswers(tk::Interp& in) : in_(in) {
+    in_.create_command(kCommand, [this](const tk::Interp::Args& args) {
+      // An execution trace on leaving: the call as a list, its code, its result, "leave".
+      if (args.size() >= 3) {
+        auto call = in_.split_list(args[0]);  // proc window rootX rootY ?source?
+        if (call.size() >= 4)
+          last_ = Answer{.at = {std::stoi(call[2]), std::stoi(call[3])},
+                         .taken = args[2] != "refuse_drop"};
+      }
+      return std::string();
+    });
+    in_.call({"trace", "add", "execution", kPositionHandler, "leave", kCommand});
+  }
+  ~DropAnswers() {
+    in_.try_call({"trace", "remove", "execution", kPositionHandler, "leave", kCommand});
+    in_.try_call({"rename", kCommand, ""});
+  }
+  void forget() { last_.reset(); }
+  bool taken(Point at) const { return last_ && last_->at == at && last_->taken; }
+
+ private:
+  static constexpr const char* kCommand = "::lumivex_test_drop_answered";
+  static constexpr const char* kPositionHandler = "::tkdnd::xdnd::_HandleXdndPosition";
+  struct Answer {
+    Point at;
+    bool taken;
+  };
+  tk::Interp& in_;
+  std::optional<Answer> last_;
+};
+
+// A drag as a user makes it: press on the source, move past tkdnd's few pixels of threshold and
+// on to the middle of `target`, and let go once the window has said it takes the drop there.
+// The source repeats its question while the pointer rests, so the answer comes however slowly
+// either program runs. xdotool needs nothing from this window, so this thread keeps its events
+// going between the steps.
+void drag(AppHarness& h, DropAnswers& answers, Point from, const tk::Widget& target) {
+  auto& in = h.tk.interp();
+  const Point to = centre_of(in, target);
+  answers.forget();
+  const bool pressed = testing::pointer_move(from.x, from.y) && testing::pointer_press(1);
+  if (pressed && testing::pointer_move(from.x + 8, from.y + 8) && testing::pointer_move(to.x, to.y))
+    h.tk.wait_until([&] { return answers.taken(to); }, kLongWait);
+  in.call({"update"});  // the last answer reaches the server before the release
+  testing::pointer_release(1);
 }
 
-// Drags until `arrived` holds, three times at most: on a loaded machine the target may
-// answer the drag too late and the source then cancels it, and a user would drag again.
+// Drags until `arrived` holds, three times at most: a drop the source gave up on (a user would
+// drag again) is not what this test is about.
 template <class Arrived>
-bool drag_until(AppHarness& h, Point from, Point to, Arrived arrived) {
+bool drag_until(AppHarness& h, DropAnswers& answers, Point from, const tk::Widget& target,
+                Arrived arrived) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!drag(h, from, to)) return false;
-    if (h.tk.wait_until(arrived, std::chrono::seconds(5))) return true;
+    drag(h, answers, from, target);
+    if (h.tk.wait_until(arrived, kLongWait)) return true;
   }
   return false;
 }
@@ -85,39 +133,157 @@ TEST(RealInput, DragFromAnotherProgramDeliversExactPaths) {
   auto& app = *h.app;
   auto& in = h.tk.interp();
   in.call({"update"});
+  DropAnswers answers(in);
 
   Strings paths;
   for (const char* name : {"视频.mp4", "my clip.mp4", "emoji 😀 片段.webm", "br{ace} [1] $x%41.mkv"}) {
     paths.push_back(h.dir.write(name, ""));
   }
   const std::string folder = h.dir.mkdir("输出 😀 folder");
-  std::string script = kSupportDir + "/drag_source.tcl";
-  std::vector<std::string> argv = {"wish", script, file_uri(folder)};
+  // The source stands over the window's lower right corner, far from the list and the output
+  // field, so that it is on the screen whatever the screen's size.
+  auto num = [&](const char* what) { return std::stoi(in.call({"winfo", what, "."})); };
+  const std::string at = "+" + std::to_string(num("rootx") + num("width") - 330) + "+" +
+                         std::to_string(num("rooty") + num("height") - 110);
+  std::vector<std::string> argv = {"env", "LUMIVEX_DRAG_SOURCE_AT=" + at, "wish",
+                                   kSupportDir + "/drag_source.tcl", file_uri(folder)};
   for (const auto& p : paths) argv.push_back(file_uri(p));
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
   pid_t source = 0;
-  ASSERT_EQ(posix_spawnp(&source, "wish", nullptr, nullptr, args.data(), environ), 0);
-  ASSERT_EQ(testing::run_program({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
-                                  "--name", "^lumivex-drag-source$"}),
-            0)
-      << "the drag source did not start";
+  ASSERT_EQ(posix_spawnp(&source, "env", nullptr, nullptr, args.data(), environ), 0);
+  const auto box = testing::find_shown_window("^lumivex-drag-source$", kLongWait);
+  ASSERT_TRUE(box) << "the drag source did not start";
 
-  Point files_handle{1250 + 80, 40 + 50};
-  Point folder_handle{1250 + 240, 40 + 50};
-  ASSERT_TRUE(drag_until(h, files_handle, centre_of(in, app.window->file_list),
+  const Point files_handle{box->x + box->width / 4, box->y + box->height / 2};
+  const Point folder_handle{box->x + box->width * 3 / 4, box->y + box->height / 2};
+  ASSERT_TRUE(drag_until(h, answers, files_handle, app.window->file_list,
                          [&] { return !app.task_items.empty(); }))
       << "no drop reached the list";
   EXPECT_EQ(app.task_items, paths);
 
-  EXPECT_TRUE(drag_until(h, folder_handle, centre_of(in, app.window->out_entry),
+  EXPECT_TRUE(drag_until(h, answers, folder_handle, app.window->out_entry,
                          [&] { return app.user_set_output; }))
       << "no drop reached the output field";
   EXPECT_EQ(app.output_folder.get(), folder);
 
   kill(source, SIGTERM);
   waitpid(source, nullptr, 0);
+}
+
+// Tk's own file dialog seen from inside its wait for an answer: Tk's timer runs there, and a
+// look every few milliseconds tells a typing thread where the file-name field is, whether it
+// has the keyboard and what it holds. The thread acts on what it sees, never on elapsed time.
+class DialogWatch {
+ public:
+  struct Seen {
+    bool shown = false;  // the field is on the screen
+    Point field{};       // its middle, on the screen
+    bool has_keys = false;  // the pointer rests on it and it has the keyboard focus
+    std::string text;
+  };
+
+  DialogWatch(tk::Interp& in, std::string field) : in_(in), field_(std::move(field)) {
+    in_.create_command(kCommand, [this](const tk::Interp::Args&) {
+      look();
+      if (!stopped_) in_.call({"after", "10", kCommand});
+      return std::string();
+    });
+    in_.call({"after", "10", kCommand});
+  }
+  ~DialogWatch() {  // on the UI thread, once the dialog has gone
+    stopped_ = true;
+    in_.try_call({"after", "cancel", kCommand});
+    in_.try_call({"rename", kCommand, ""});
+  }
+
+  // For the typing thread.
+  Seen seen() {
+    std::lock_guard lock(m_);
+    return seen_;
+  }
+  bool wait_for(const std::function<bool(const Seen&)>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kLongWait;
+    while (!done(seen())) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  void clear_field() { clear_ = true; }
+  void answer_cancelled() { cancel_ = true; }
+
+ private:
+  static constexpr const char* kCommand = "::lumivex_test_watch_dialog";
+
+  // On the UI thread. A failure here must not reach Tk's error dialog, which would wait too.
+  void look() {
+    Seen now;
+    try {
+      if (cancel_.exchange(false)) in_.call({"set", "::tk::Priv(selectFilePath)", ""});
+      if (in_.try_call({"winfo", "viewable", field_}).value_or("0") == "1") {
+        now.shown = true;
+        now.field = centre_of(in_, tk::Widget(field_));
+        auto pointer = in_.split_list(in_.call({"winfo", "pointerxy", field_}));
+        if (pointer.size() == 2 &&
+            in_.call({"winfo", "containing", pointer[0], pointer[1]}) == field_) {
+          // With no window manager nothing gives the new dialog the keyboard, as a click
+          // into it would on a desktop.
+          if (!forced_ || in_.call({"focus"}) != field_) in_.call({"focus", "-force", field_});
+          forced_ = true;
+          now.has_keys = in_.call({"focus"}) == field_;
+        }
+        if (clear_.exchange(false)) in_.call({field_, "delete", "0", "end"});
+        now.text = in_.call({field_, "get"});
+      }
+    } catch (...) {
+      now = Seen{};
+    }
+    std::lock_guard lock(m_);
+    seen_ = now;
+  }
+
+  tk::Interp& in_;
+  const std::string field_;
+  std::atomic<bool> stopped_{false}, clear_{false}, cancel_{false};
+  bool forced_ = false;  // UI thread only
+  std::mutex m_;
+  Seen seen_;
+};
+
+// Types `text` into the dialog's field and presses Return, as a user would: the pointer onto
+// the field, the keys, and Return once the field shows all of them. 0 when done; otherwise
+// the step that failed, and the dialog is answered as cancelled.
+int answer_by_typing(DialogWatch& watch, const std::string& text) {
+  auto xdotool = [](std::vector<std::string> args) {
+    args.insert(args.begin(), {"timeout", "120", "xdotool"});
+    return testing::run_program(args) == 0;
+  };
+  int failed = 0;
+  if (!watch.wait_for([](const auto& s) { return s.shown; })) {
+    failed = 1;
+  } else {
+    const Point field = watch.seen().field;
+    if (!xdotool({"mousemove", std::to_string(field.x), std::to_string(field.y)}) ||
+        !watch.wait_for([](const auto& s) { return s.has_keys; })) {
+      failed = 2;
+    } else {
+      failed = 3;
+      // Keys lost on the way are typed again, into an emptied field.
+      for (int attempt = 0; attempt < 3 && failed; ++attempt) {
+        if (attempt > 0) {
+          watch.clear_field();
+          watch.wait_for([](const auto& s) { return s.text.empty(); });
+        }
+        if (xdotool({"type", "--delay", "20", text}) &&
+            watch.wait_for([&](const auto& s) { return s.text == text; }))
+          failed = xdotool({"key", "Return"}) ? 0 : 4;
+      }
+    }
+  }
+  if (failed) watch.answer_cancelled();
+  return failed;
 }
 
 // The real dialog, answered as a user would: the file names typed into its field.
@@ -127,36 +293,22 @@ TEST(RealInput, TksOwnFileDialogAnsweredByTyping) {
   testing::ensure_input_widgets(h);
   auto& app = *h.app;
   auto& in = h.tk.interp();
+  if (in.call({"tk", "windowingsystem"}) != "x11") GTEST_SKIP() << "Tk's own dialog is the X11 one";
   TkDesktop desktop(in);
   app.env.desktop = &desktop;
   const std::string a = h.dir.write("a b.mp4", "");
   const std::string b = h.dir.write("视频.mp4", "");
   in.call({"update"});
 
-  // Should typing go wrong, the dialog is answered as cancelled after a while.
-  std::string guard = in.call({"after", "40000", "set ::tk::Priv(selectFilePath) {}"});
-  // With no window manager nothing gives the new dialog the keyboard, as a click into it
-  // would on a desktop; the dialog's own focus (its file-name field) gets it here.
-  std::string focus = in.call(
-      {"after", "1500",
-       "catch {focus -force [focus -lastfor .__tk_filedialog]}"});
   const std::string typed = tk::TclObj::list(Strings{a, b}).str();
-  std::atomic<int> code{-2};
-  std::thread typist([&] {
-    code = testing::run_program(
-        {"bash", "-c",
-         "set -e\n"
-         "w=$(timeout 20 xdotool search --sync --name '^选择视频文件$' | head -n1)\n"
-         "xdotool mousemove --window \"$w\" 40 40; sleep 2\n"
-         "xdotool type --delay 20 \"$1\"; sleep 0.2\n"
-         "xdotool key Return\n",
-         "type", typed});
-  });
-  app.add_file();  // returns when the dialog closes
-  typist.join();
-  in.call({"after", "cancel", guard});
-  in.call({"after", "cancel", focus});
-  EXPECT_EQ(code.load(), 0);
+  int failed_step = -1;
+  {
+    DialogWatch watch(in, ".__tk_filedialog.contents.f2.ent");
+    std::thread typist([&] { failed_step = answer_by_typing(watch, typed); });
+    app.add_file();  // returns when the dialog closes
+    typist.join();
+  }
+  EXPECT_EQ(failed_step, 0) << "1: no dialog, 2: no keyboard, 3: the keys did not arrive";
   EXPECT_EQ(app.task_items, (Strings{a, b}));
   EXPECT_EQ(app.status_var.get(), "已添加 2 项");
 }
@@ -182,10 +334,10 @@ TEST(RealInput, TksOwnFileDialogShowsVideosInAnyLetterCase) {
   const std::string icons = ".__tk_filedialog.contents.icons";
   Strings shown;
   std::string caption;
-  int polls = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kLongWait;
   in.create_command("::lumivex_test_read_dialog", [&](const tk::Interp::Args&) {
     auto count = in.try_call({icons, "index", "end"});
-    if ((!count || *count == "0") && ++polls < 400) {
+    if ((!count || *count == "0") && std::chrono::steady_clock::now() < deadline) {
       in.call({"after", "50", "::lumivex_test_read_dialog"});
       return std::string();
     }

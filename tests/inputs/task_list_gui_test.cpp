@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "support/input_gui_support.h"
 
@@ -193,6 +194,135 @@ TEST(TaskList, RemovingRunsOfSelectedLines) {
     EXPECT_EQ(Strings(lines.begin() + static_cast<long>(logged), lines.end()), removed_log);
     EXPECT_EQ(app.task_items, left);
     EXPECT_EQ(list_lines(h), left.empty() ? Strings{kNoDnd} : left);
+  }
+}
+
+// The list box's state as the user meets it: lines, selection, the anchor that Shift extends
+// from, the line the keyboard acts on, and the view.
+struct ListState {
+  Strings lines, selection;
+  std::string anchor, active, top, yview, xview;
+  bool operator==(const ListState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListState& s) {
+  out << s.lines.size() << " lines, selected {";
+  for (const auto& i : s.selection) out << ' ' << i;
+  return out << " }, anchor " << s.anchor << ", active " << s.active << ", top " << s.top
+             << ", yview " << s.yview << ", xview " << s.xview;
+}
+
+ListState list_state(tk::Interp& in, const std::string& box) {
+  return {.lines = in.split_list(in.call({box, "get", "0", "end"})),
+          .selection = in.split_list(in.call({box, "curselection"})),
+          .anchor = in.call({box, "index", "anchor"}),
+          .active = in.call({box, "index", "active"}),
+          .top = in.call({box, "nearest", "0"}),
+          .yview = in.call({box, "yview"}),
+          .xview = in.call({box, "xview"})};
+}
+
+// Long lists change with one insert or delete however many lines move; the list, the log and
+// the selection's anchor, active line and view still end exactly as changing the lines one
+// at a time leaves them. A plain list box of the same size, changed line by line, shows how.
+TEST(TaskList, BulkChangesEndAsLineByLineChanges) {
+  auto hp = start_input_app(false);
+  auto& h = *hp;
+  ASSERT_TRUE(h.app);
+  auto& app = *h.app;
+  auto& in = h.tk.interp();
+  const std::string box = app.window->file_list.path();
+  const std::string ref = ".line_by_line";
+  in.call({"listbox", ref, "-exportselection", "0"});  // both keep their selections
+  for (const char* option : {"-font", "-borderwidth", "-highlightthickness", "-selectborderwidth",
+                             "-selectmode", "-activestyle", "-relief"})
+    in.call({ref, "configure", option, in.call({box, "cget", option})});
+  in.call({"update"});
+  in.call({"place", ref, "-x", "0", "-y", "0", "-width", in.call({"winfo", "width", box}),
+           "-height", in.call({"winfo", "height", box})});
+
+  constexpr int kFiles = 40;
+  Strings files;
+  for (int i = 0; i < kFiles; ++i)  // lines of different widths, so the widest one moves
+    files.push_back(h.dir.write("v/" + std::string(static_cast<size_t>(i % 9 * 8), 'w') + "clip " +
+                                    std::to_string(i) + ".mp4",
+                                ""));
+  struct Row {
+    const char* what;
+    std::vector<int> selected;
+    int anchor, active, top;
+    double xview;
+  };
+  const std::vector<Row> rows = {
+      {"every other line", {}, 5, 7, 10, 0.2},
+      {"runs and single lines", {0, 1, 2, 9, 17, 18, 30, 39}, 18, 30, 15, 0},
+      {"a run in the middle", {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 15, 20, 12, 0.1},
+      {"the last line, anchored on it", {39}, 39, 39, 35, 0},
+      {"the first lines, seen from the end", {0, 1, 2, 3}, 2, 0, 39, 0},
+      {"the anchor below the selection", {3, 4}, 25, 2, 0, 0},
+      {"all lines", {}, 20, 20, 20, 0},
+      {"nothing selected", {}, 12, 3, 8, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int> selected = row.selected;
+    if (std::string(row.what) == "every other line")
+      for (int i = 0; i < kFiles; i += 2) selected.push_back(i);
+    if (std::string(row.what) == "all lines")
+      for (int i = 0; i < kFiles; ++i) selected.push_back(i);
+
+    // Adding: all files at once to a list that has a selection and a view of its own...
+    app.clear_list();
+    in.call({ref, "delete", "0", "end"});
+    app._add_paths({files[0], files[1], files[2]});
+    for (int i = 0; i < 3; ++i) in.call({ref, "insert", "end", files[static_cast<size_t>(i)]});
+    for (const auto& b : {box, ref}) {
+      in.call({b, "selection", "set", "1"});
+      in.call({b, "selection", "anchor", "2"});
+      in.call({b, "activate", "1"});
+    }
+    size_t logged = log_lines(h).size();
+    app._add_paths(files);
+    Strings added_log;
+    for (size_t i = 3; i < files.size(); ++i) {
+      in.call({ref, "insert", "end", files[i]});
+      added_log.push_back("[添加] " + files[i]);
+    }
+    Strings lines = log_lines(h);
+    EXPECT_EQ(Strings(lines.begin() + static_cast<long>(logged), lines.end()), added_log);
+    in.call({"update"});
+    EXPECT_EQ(list_state(in, box), list_state(in, ref));
+
+    // ...then removing the row's selection.
+    for (const auto& b : {box, ref}) {
+      in.call({b, "selection", "clear", "0", "end"});
+      for (int i : selected) in.call({b, "selection", "set", std::to_string(i)});
+      in.call({b, "selection", "anchor", std::to_string(row.anchor)});
+      in.call({b, "activate", std::to_string(row.active)});
+      in.call({b, "yview", std::to_string(row.top)});
+      in.call({b, "xview", "moveto", std::to_string(row.xview)});
+    }
+    in.call({"update"});
+    ASSERT_EQ(list_state(in, box), list_state(in, ref));
+    logged = log_lines(h).size();
+    app.remove_selected();
+    std::vector<int> down = selected;
+    std::sort(down.rbegin(), down.rend());
+    Strings removed_log;
+    for (int i : down) {
+      in.call({ref, "delete", std::to_string(i)});
+      removed_log.push_back("[移除] " + files[static_cast<size_t>(i)]);
+    }
+    if (in.call({ref, "size"}) == "0") in.call({ref, "insert", "end", kNoDnd});
+    lines = log_lines(h);
+    EXPECT_EQ(Strings(lines.begin() + static_cast<long>(logged), lines.end()), removed_log);
+    Strings left;
+    for (int i = 0; i < kFiles; ++i)
+      if (std::find(selected.begin(), selected.end(), i) == selected.end())
+        left.push_back(files[static_cast<size_t>(i)]);
+    EXPECT_EQ(app.task_items, left);
+    in.call({"update"});
+    EXPECT_EQ(list_state(in, box), list_state(in, ref));
   }
 }
 

@@ -45,6 +45,15 @@ bool TkSession::wait_until(const std::function<bool()>& done, std::chrono::milli
   }
 }
 
+bool wait_without_events(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 std::string TkSession::eval(const char* script) {
   if (Tcl_EvalEx(raw_, script, -1, TCL_EVAL_GLOBAL) != TCL_OK) {
     ADD_FAILURE() << "script failed: " << script << ": " << Tcl_GetStringResult(raw_);

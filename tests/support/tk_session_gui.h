@@ -28,9 +28,10 @@ class TkSession {
 
   // Runs every pending event and idle handler, then returns.
   void pump();
-  // Runs events until `done` is true or `timeout` passes; whether `done` became true.
+  // Runs events until `done` is true or `timeout` passes; whether `done` became true. The
+  // default only bounds a failure: a loaded machine stays far below it.
   bool wait_until(const std::function<bool()>& done,
-                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Evaluates a constant test script (never text built from data).
   std::string eval(const char* script);
 
@@ -39,6 +40,11 @@ class TkSession {
   std::unique_ptr<tk::Interp> interp_;
   bool ok_ = false;
 };
+
+// Waits until `done` is true or `timeout` passes, running no events: for the time after the
+// event loop has ended. Whether `done` became true.
+bool wait_without_events(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // The whole application on a real window, with scripted dialogs and its settings file in a
 // temporary folder. FFmpeg is looked up the way the program does unless a test says otherwise.

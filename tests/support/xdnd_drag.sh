@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # An X drag with the mouse: press at X0,Y0, move there in steps to X1,Y1, release.
 #   xdnd_drag.sh X0 Y0 X1 Y1
+# For the Windows build's window tests (scripts/windows), whose drop target runs under wine
+# where nothing tells when it has answered; they drag again when a drop does not arrive. The
+# Linux tests drag step by step on what their own window answers instead.
 set -e
 xdotool mousemove "$1" "$2"; sleep 0.3
 xdotool mousedown 1; sleep 0.2

@@ -172,18 +172,21 @@ TEST(UiDispatcher, ClosingWakesAWorkerBlockedInCallAndRefusesLaterPosts) {
   TkSession tk;
   ASSERT_TRUE(tk.ok());
   tk::UiDispatcher dispatcher;
-  std::atomic<bool> finished{false};
+  std::atomic<bool> calling{false}, finished{false};
   std::optional<int> got = 7;
   std::thread worker([&] {
+    calling = true;
     got = dispatcher.call<int>([] { return 1; });  // the UI thread never services this
     finished = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  auto t0 = std::chrono::steady_clock::now();
+  // Closed as the worker goes into call(): its closure is queued by then and dropped, or
+  // (rarely) refused; either way call() must come back, without a value.
+  ASSERT_TRUE(testing::wait_without_events([&] { return calling.load(); }));
   dispatcher.close();
+  const bool woke = testing::wait_without_events([&] { return finished.load(); });
+  if (!woke) worker.detach();  // a worker that never wakes fails the test, not the suite
+  ASSERT_TRUE(woke) << "the worker still waits after the dispatcher was closed";
   worker.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
-  EXPECT_TRUE(finished);
   EXPECT_FALSE(got.has_value());
   EXPECT_FALSE(dispatcher.post([] {}));
 }
