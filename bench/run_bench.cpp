@@ -147,12 +147,21 @@ int main(int argc, char** argv) {
 
     std::vector<double> program_ms, direct_ms, longest_ms, start_ms;
     auto direct = [&] {
+      // The recorded vectors write into the run's private work folders (and the package
+      // folders), which the run removed: they are made again first, outside the timing,
+      // and removed afterwards.
+      std::vector<fs::path> made;
+      for (const auto& call : calls) {
+        fs::path folder = fs::path(call.back()).parent_path();
+        if (fs::create_directories(folder)) made.push_back(folder);
+      }
       auto t0 = Clock::now();
       for (const auto& call : calls) {
-        if (mode == "抖音实况素材") fs::create_directories(fs::path(call.back()).parent_path());
-        runner.run(call);
+        lumivex::ProcessResult r = runner.run(call);
+        if (!r.succeeded()) std::fprintf(stderr, "direct run failed: %s\n", r.std_err.c_str());
       }
       direct_ms.push_back(ms_since(t0));
+      for (const fs::path& folder : made) fs::remove_all(folder);
     };
     for (int round = 0; round < rounds; ++round) {
       if (round % 2 == 0) direct();
