@@ -63,13 +63,7 @@ struct FakeFfmpeg {
   }
 };
 
-std::vector<std::string> entries(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(platform::fs_path(dir)))
-    names.push_back(platform::utf8_of(e.path().filename()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> entries(const std::string& dir) { return testing::folder_entries(dir); }
 
 TEST(ConvertVideoFailure, FfmpegErrorTextsAndSkippedCommands) {
   struct Case {

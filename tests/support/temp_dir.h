@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lumivex::testing {
 
@@ -23,5 +24,7 @@ class TempDir {
 };
 
 std::string read_file(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> folder_entries(const std::string& dir);
 
 }  // namespace lumivex::testing
