@@ -30,14 +30,17 @@ ColourPlan colour_plan(const MediaFacts& facts) {
 // highlights up to the peak (1000 cd/m² for a source without metadata) are compressed into
 // the top fifth instead of clipping. (hable darkens the whole picture: an SDR test pattern's
 // HDR twin came out at 0.30 mean brightness against 0.48.) desat=0: no greying of
-// highlights.
+// highlights. zscale refuses 4:2:0 of an odd height, so the chain works in 4:4:4 from its
+// start (the scaling before it keeps the source's 4:2:0) to its end, which takes any height: a GIF, WebP or WebM keeps the
+// height the aspect ratio gives, odd or even; the H.264 and VP9 commands then make 4:2:0 of it
+// ("-pix_fmt yuv420p"), the matrix already BT.709.
 std::string tone_map_filter(HdrKind kind) {
   if (kind == HdrKind::kNone) return "";
   const char* transfer = kind == HdrKind::kPq ? "smpte2084" : "arib-std-b67";
-  return std::string("zscale=tin=") + transfer +
+  return std::string("format=yuv444p10le,zscale=tin=") + transfer +
          ":pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,"
          "tonemap=tonemap=mobius:param=0.8:desat=0,zscale=t=bt709:m=bt709:r=tv,"
-         "format=yuv420p";
+         "format=yuv444p";
 }
 
 Argv filter_list_command(const std::string& ffmpeg) {

@@ -23,7 +23,7 @@ struct ColourPlan {
 // by its base layer's transfer. Anything else, unknown facts included, is SDR.
 ColourPlan colour_plan(const MediaFacts& facts);
 
-// The filters after scaling that turn an HDR picture of `kind` into BT.709 SDR, 8-bit 4:2:0:
+// The filters after scaling that turn an HDR picture of `kind` into BT.709 SDR, 8-bit 4:4:4:
 // to linear light, BT.709 primaries, a tone curve, BT.709 transfer and matrix. Empty for
 // kNone.
 std::string tone_map_filter(HdrKind kind);

@@ -139,7 +139,8 @@ std::string convert(const TempDir& dir, const std::string& src, const std::strin
                                std::filesystem::path(src).extension().string());
   std::filesystem::create_directories(std::filesystem::path(input).parent_path());
   std::filesystem::copy_file(src, input);
-  VideoJob job{ffmpeg, input, out, mode, 160, 8, 0.0, 1.0, 64, 0, 1};
+  // 320x180 to width 162: an odd height (91) where the form keeps it.
+  VideoJob job{ffmpeg, input, out, mode, 162, 8, 0.0, 1.0, 64, 0, 1};
   SystemProcessRunner runner;
   FixedNameSource names(false, "64");
   VideoOutcome outcome = convert_video(job, reporter, runner, names);

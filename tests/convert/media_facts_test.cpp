@@ -207,13 +207,13 @@ TEST(MediaFacts, CommandTakesThePathAsAPath) {
 TEST(HdrToneMap, ChainAsText) {
   EXPECT_EQ(tone_map_filter(HdrKind::kNone), "");
   EXPECT_EQ(tone_map_filter(HdrKind::kPq),
-            "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
+            "format=yuv444p10le,zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
             "zscale=p=bt709,tonemap=tonemap=mobius:param=0.8:desat=0,"
-            "zscale=t=bt709:m=bt709:r=tv,format=yuv420p");
+            "zscale=t=bt709:m=bt709:r=tv,format=yuv444p");
   EXPECT_EQ(tone_map_filter(HdrKind::kHlg),
-            "zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
+            "format=yuv444p10le,zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:t=linear:npl=100,format=gbrpf32le,"
             "zscale=p=bt709,tonemap=tonemap=mobius:param=0.8:desat=0,"
-            "zscale=t=bt709:m=bt709:r=tv,format=yuv420p");
+            "zscale=t=bt709:m=bt709:r=tv,format=yuv444p");
 }
 
 TEST(HdrToneMap, FilterList) {
