@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path_flavour.h"
 #include "convert/hdr_tone_map.h"
 #include "support/fake_ffmpeg_answers.h"
 
@@ -200,8 +201,9 @@ TEST(MediaFacts, DolbyVisionBaseLayers) {
 }
 
 TEST(MediaFacts, CommandTakesThePathAsAPath) {
-  EXPECT_EQ(media_facts_command("/bin/ff", "-x.mp4", "/work"),
-            (Argv{"/bin/ff", "-hide_banner", "-i", "/work/-x.mp4"}));
+  const std::string folder = kNativeFlavour == PathFlavour::windows ? "C:\\work" : "/work";
+  const Argv argv = media_facts_command("/bin/ff", "-x.mp4", folder);
+  EXPECT_EQ(argv, (Argv{"/bin/ff", "-hide_banner", "-i", join_path(folder, "-x.mp4")}));
 }
 
 TEST(HdrToneMap, ChainAsText) {
