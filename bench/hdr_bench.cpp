@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   struct Video {
     std::string name, path;
   };
-  std::vector<Video> videos = {{"SDR", sdr}};
+  std::vector<Video> videos;
   for (const std::string t : {"smpte2084", "arib-std-b67"}) {
     std::string path = root + "/" + t + ".mov";
     if (!run({ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-i", sdr, "-vf",
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         // Alternate which variant goes first from round to round.
         for (int order = 0; order < 2; ++order) {
           bool tone = (order == 0) == (i % 2 == 0);
-          in.tone_map = tone ? (kind == HdrKind::kNone ? HdrKind::kPq : kind) : HdrKind::kNone;
+          in.tone_map = tone ? kind : HdrKind::kNone;
           double s = time_form(modes[m], in, root);
           (tone ? toned : plain)[m] += s;
         }
@@ -104,7 +104,6 @@ int main(int argc, char** argv) {
                 facts / rounds, plain[0] / rounds, toned[0] / rounds, toned[0] / plain[0],
                 plain[1] / rounds, toned[1] / rounds, toned[1] / plain[1]);
   }
-  std::printf("(the SDR row runs the PQ chain on an SDR source: the cost of the chain alone)\n");
   fs::remove_all(root);
   return 0;
 }
