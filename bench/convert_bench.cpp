@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
       }
       auto t1 = Clock::now();
       for (const auto& v : runner.seen)
-        if (!run_direct(v)) ++failures;
+        // The facts read ends with status 1 by design: FFmpeg has no output to make.
+        if (!run_direct(v) && !(v.size() == 4 && v[2] == "-i")) ++failures;
       direct += seconds_since(t1);
       for (const fs::path& folder : work_folders) fs::remove_all(folder);
     }

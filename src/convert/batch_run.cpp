@@ -41,6 +41,7 @@ class BatchState {
   }
 
   NameClaims& claims() { return claims_; }
+  ToneMapSupport& tone_map_support() { return tone_map_support_; }
 
  private:
   const BatchParams& params_;
@@ -49,6 +50,7 @@ class BatchState {
   int next_ = 0;
   BatchSummary summary_;
   NameClaims claims_;
+  ToneMapSupport tone_map_support_;  // whether FFmpeg can tone-map, asked once per run
 };
 
 std::unique_ptr<ProcessRunner> default_runner(const BatchCancel& cancel) {
@@ -70,7 +72,8 @@ void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
                  .gif_colors = params.gif_colors,
                  .index = *index,
                  .total = static_cast<int>(params.videos.size()),
-                 .claims = &state.claims()};
+                 .claims = &state.claims(),
+                 .tone_map_support = &state.tone_map_support()};
     VideoOutcome outcome = convert_video(job, reporter, runner, names);  // never throws
     reporter.progress(state.record(*index, outcome));
   }

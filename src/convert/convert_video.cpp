@@ -12,7 +12,9 @@
 #include "base/display_path.h"
 #include "base/text.h"
 #include "convert/ffmpeg_args.h"
+#include "convert/hdr_tone_map.h"
 #include "convert/live_note.h"
+#include "convert/media_facts.h"
 #include "convert/naming.h"
 #include "convert/result_check.h"
 #include "convert/safe_output.h"
@@ -164,6 +166,24 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
          megabytes(size_or_zero(output_path)) + " MB)";
 }
 
+// How this video's colours are converted: its facts, read once, and what the run's FFmpeg
+// can do. Notes on the log say when an HDR source keeps its colours as they are.
+HdrKind choose_tone_map(const VideoJob& job, const std::string& file_name,
+                        const std::string& cwd, Reporter& reporter, ProcessRunner& runner) {
+  ColourPlan plan = colour_plan(read_media_facts(runner, job.ffmpeg, job.src, cwd));
+  if (plan.dolby_vision_only)
+    reporter.log("[提示] " + display_path(file_name) +
+                 "：杜比视界视频没有通用的基础画面，将按普通视频转换，颜色可能不准");
+  if (plan.hdr == HdrKind::kNone) return HdrKind::kNone;
+  ToneMapSupport own;
+  ToneMapSupport& support = job.tone_map_support ? *job.tone_map_support : own;
+  if (support.available(runner, job.ffmpeg)) return plan.hdr;
+  if (support.take_missing_note())
+    reporter.log("[提示] 当前 ffmpeg 缺少 zscale 或 tonemap 滤镜，无法把 HDR 视频转换为 SDR，"
+                 "这些视频的颜色可能发灰、偏淡");
+  return HdrKind::kNone;
+}
+
 }  // namespace
 
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
@@ -186,6 +206,8 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     reporter.status("转换中：" + display_path(file_name));
     reporter.log("[处理中] " + display_path(job.src));
 
+    const std::string cwd = working_folder();
+    const HdrKind tone_map = choose_tone_map(job, file_name, cwd, reporter, runner);
     FfmpegInput in{.ffmpeg = job.ffmpeg,
                    .input = job.src,
                    .width = job.width,
@@ -193,12 +215,14 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
                    .gif_colors = job.gif_colors,
                    .start_at = job.start_at,
                    .duration_limit = job.duration_limit,
-                   .working_folder = working_folder()};
+                   .working_folder = cwd,
+                   .tone_map = tone_map};
     // Leaving this scope, however it happens, removes the private folder and what FFmpeg
     // left in it: a failed or abandoned video leaves nothing under a final name.
     SafeOutput work(job.out_dir);
     std::string success = live ? make_live_package(job, in, runner, names, turn, work, file_name)
                                : make_file(job, in, runner, work, target, file_name);
+    if (tone_map != HdrKind::kNone) success += "（HDR 已转换为 SDR）";
     reporter.log(success);
     return {true, {}};
   } catch (const std::exception& e) {

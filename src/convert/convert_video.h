@@ -8,6 +8,7 @@
 
 #include "base/reporter.h"
 #include "convert/name_claims.h"
+#include "convert/tone_map_support.h"
 #include "platform/process.h"
 
 namespace lumivex {
@@ -28,6 +29,9 @@ struct VideoJob {
   // The run's names taken so far, when videos convert at the same time; none: names are
   // taken as they come.
   NameClaims* claims = nullptr;
+  // Whether the run's FFmpeg can tone-map HDR, asked once per run; none: asked for this
+  // video alone, should it be HDR.
+  ToneMapSupport* tone_map_support = nullptr;
 };
 
 // Builds output names with the two naming options (tags on or off, the colour text) read
@@ -66,7 +70,10 @@ struct VideoOutcome {
   std::string error;  // on failure: the text recorded for the run's failure summary
 };
 
-// Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". On failure the
+// Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". Before its
+// commands the video's facts are read (one short FFmpeg call): an HDR source is tone-mapped
+// to SDR, and its success line says so. Facts that cannot be read leave the video to the
+// commands as for SDR: if FFmpeg cannot open the file, they fail with FFmpeg's own words. On failure the
 // caller records (job.src, outcome.error). Never throws. FFmpeg writes in a private folder
 // (see SafeOutput); a file form's result reaches its final name only when every command
 // succeeded, so a failed or abandoned video leaves no file behind. A live package folder is

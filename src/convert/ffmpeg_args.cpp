@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "convert/ffmpeg_path.h"
+#include "convert/hdr_tone_map.h"
 
 namespace lumivex {
 
@@ -17,6 +18,12 @@ std::string base_filter(int fps, int width) {
 
 std::string even_height_base_filter(int fps, int width) {
   return "fps=" + std::to_string(fps) + ",scale=" + std::to_string(width) + ":-2:flags=lanczos";
+}
+
+std::string video_filter(const FfmpegInput& in, const std::string& scaling) {
+  // Scaling first: the tone-mapping works in 32-bit float per channel, on fewer pixels.
+  if (in.tone_map == HdrKind::kNone) return scaling;
+  return scaling + "," + tone_map_filter(in.tone_map);
 }
 
 std::string palette_file_name(std::uint64_t thread_id, int index) {
@@ -56,6 +63,15 @@ Argv& append(Argv& argv, std::initializer_list<std::string> more) {
   return argv;
 }
 
+// A tone-mapped H.264 or VP9 result says it is BT.709, so players show it as SDR; a result
+// from an SDR source keeps its command as it always was. Then the output path.
+Argv& finish_video(Argv& argv, const FfmpegInput& in, const std::string& output_path) {
+  if (in.tone_map != HdrKind::kNone)
+    append(argv, {"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"});
+  argv.push_back(path_arg(in, output_path));
+  return argv;
+}
+
 }  // namespace
 
 // FFmpeg's picture writer and reader take "%d", "%03d" and "%%" in a path for frame numbers,
@@ -65,7 +81,7 @@ Argv& append(Argv& argv, std::initializer_list<std::string> more) {
 Argv gif_palette_command(const FfmpegInput& in, const std::string& palette_path) {
   Argv argv = leading(in);
   return append(argv, {"-vf",
-                       base_filter(in.fps, in.width) +
+                       video_filter(in, base_filter(in.fps, in.width)) +
                            ",palettegen=max_colors=" + std::to_string(in.gif_colors) +
                            ":stats_mode=diff",
                        "-update", "1", path_arg(in, palette_path)});
@@ -76,31 +92,32 @@ Argv gif_render_command(const FfmpegInput& in, const std::string& palette_path,
   Argv argv = leading(in);
   return append(argv, {"-f", "image2", "-pattern_type", "none", "-i", path_arg(in, palette_path),
                        "-lavfi",
-                       base_filter(in.fps, in.width) +
+                       video_filter(in, base_filter(in.fps, in.width)) +
                            "[x];[x][1:v]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle",
                        path_arg(in, output_path)});
 }
 
 Argv webp_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
-  return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-loop", "0", "-c:v",
+  return append(argv, {"-vf", video_filter(in, base_filter(in.fps, in.width)), "-an", "-loop", "0", "-c:v",
                        "libwebp_anim", "-quality", "80", "-f", "webp", path_arg(in, output_path)});
 }
 
 Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
-  return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
-                       "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "23",
-                       path_arg(in, output_path)});
+  append(argv, {"-vf", video_filter(in, even_height_base_filter(in.fps, in.width)), "-an",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf",
+                "23"});
+  return finish_video(argv, in, output_path);
 }
 
 Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
   // VP9 profile 0 (4:2:0, 8 bits) is what browsers and phones play; a 4:4:4 or 10-bit
   // source would otherwise give profile 1, 2 or 3.
-  return append(argv, {"-vf", base_filter(in.fps, in.width), "-an", "-c:v", "libvpx-vp9",
-                       "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32",
-                       path_arg(in, output_path)});
+  append(argv, {"-vf", video_filter(in, base_filter(in.fps, in.width)), "-an", "-c:v",
+                "libvpx-vp9", "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32"});
+  return finish_video(argv, in, output_path);
 }
 
 Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
@@ -109,16 +126,17 @@ Argv live_cover_command(const FfmpegInput& in, const std::string& cover_path) {
   argv.push_back("-ss");
   argv.push_back(in.start_at && *in.start_at > 0 ? ffmpeg_seconds_text(*in.start_at) : "0.10");
   return append(argv, {"-i", path_arg(in, in.input), "-vf",
-                       "scale=" + std::to_string(in.width) + ":-1:flags=lanczos", "-frames:v",
+                       video_filter(in, "scale=" + std::to_string(in.width) + ":-1:flags=lanczos"),
+                       "-frames:v",
                        "1", "-q:v", "2", "-update", "1", path_arg(in, cover_path)});
 }
 
 Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path) {
   Argv argv = leading(in);
-  return append(argv, {"-vf", even_height_base_filter(in.fps, in.width), "-an", "-c:v",
-                       "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
-                       "-preset", "medium", "-movflags", "+faststart", "-crf", "18",
-                       path_arg(in, clip_path)});
+  append(argv, {"-vf", video_filter(in, even_height_base_filter(in.fps, in.width)), "-an",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
+                "-preset", "medium", "-movflags", "+faststart", "-crf", "18"});
+  return finish_video(argv, in, clip_path);
 }
 
 std::vector<Argv> file_form_commands(const std::string& output_mode, const FfmpegInput& in,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/hdr_kind.h"
+
 namespace lumivex {
 
 using Argv = std::vector<std::string>;
@@ -22,6 +24,9 @@ struct FfmpegInput {
   // The folder that relative paths (input and outputs alike) are relative to: the
   // program's working folder. Every path reaches FFmpeg through ffmpeg_path_arg.
   std::string working_folder;
+  // An HDR source is tone-mapped to SDR after scaling, and the H.264 and VP9 results are
+  // tagged BT.709; kNone leaves every command as it is for SDR.
+  HdrKind tone_map = HdrKind::kNone;
 };
 
 // Seconds as the note file writes them: 2.0, 2.5, 1e-05.
@@ -34,6 +39,9 @@ std::string ffmpeg_seconds_text(double seconds);
 std::string base_filter(int fps, int width);
 // The same with "-2": H.264 needs an even height, which FFmpeg then rounds to.
 std::string even_height_base_filter(int fps, int width);
+
+// The scaling filter followed, for an HDR source, by the tone-mapping chain.
+std::string video_filter(const FfmpegInput& in, const std::string& scaling);
 
 // "__palette_{thread id}_{index}.png", the temporary picture between the two GIF passes.
 std::string palette_file_name(std::uint64_t thread_id, int index);

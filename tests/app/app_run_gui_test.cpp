@@ -16,6 +16,7 @@
 #include "platform/fs_path.h"
 #include "platform/process.h"
 #include "settings/choices.h"
+#include "support/fake_ffmpeg_answers.h"
 #include "support/tk_session_gui.h"
 
 namespace lumivex {
@@ -43,7 +44,7 @@ void make_video(const std::string& path, const std::string& size, bool audio) {
 // $in, its file name as $name and the last argument (the output) as $last.
 std::string write_fake(const TempDir& dir, const std::string& body) {
   std::string path = dir.write("bin/ffmpeg",
-                               "#!/bin/sh\n"
+                               "#!/bin/sh\n" + testing::fake_ffmpeg_answers() +
                                "in=; prev=; last=\n"
                                "for a in \"$@\"; do [ \"$prev\" = -i ] && in=$a; prev=$a; last=$a; done\n"
                                "name=$(basename \"$in\")\n" +

@@ -109,12 +109,20 @@ TEST(BatchRun, OneAndThreeWorkersMakeTheSameFilesWithoutAnyWindow) {
     EXPECT_TRUE(bytes == results[3][name]) << name << ": not the same bytes";
 }
 
-// A runner that answers at once and records the inputs in the order they started.
+// A runner that answers at once and records the inputs of the conversion commands in the
+// order they started.
 class ScriptedRunner : public ProcessRunner {
  public:
   explicit ScriptedRunner(std::function<void(const std::string&)> on_start)
       : on_start_(std::move(on_start)) {}
   ProcessResult run(const std::vector<std::string>& argv) override {
+    if (argv.size() == 4 && argv[1] == "-hide_banner" && argv[2] == "-i") {
+      // The facts read, answered as FFmpeg does for a file it cannot open.
+      ProcessResult r;
+      r.exit_code = 1;
+      r.std_err = argv[3] + ": No such file or directory";
+      return r;
+    }
     auto in = std::find(argv.begin(), argv.end(), "-i");
     on_start_(in != argv.end() ? *(in + 1) : "");
     ProcessResult r;

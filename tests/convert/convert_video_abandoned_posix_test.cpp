@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "convert/convert_video.h"
+#include "support/fake_ffmpeg_answers.h"
 #include "platform/fs_path.h"
 #include "platform/process.h"
 #include "support/recording_reporter.h"
@@ -46,7 +47,7 @@ TEST(ConvertVideoAbandoned, EndingFfmpegMidVideoLeavesNoPartialResult) {
     // Writes part of its output; the command named by `held` then stays at work until it is
     // ended (exec: the process ended is the one holding the pipes).
     std::string fake = dir.write(
-        "bin/ffmpeg", "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
+        "bin/ffmpeg", "#!/bin/sh\n" + testing::fake_ffmpeg_answers() + "for last; do :; done\nprintf partial > \"$last\"\n"
                       "case \"$*\" in *" + c.held + "*) echo > '" + started +
                           "'; exec sleep 120;; esac\nprintf 'frame=1\\nprogress=end\\n'\n");
     ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);

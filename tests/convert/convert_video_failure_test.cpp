@@ -11,6 +11,7 @@
 #include "convert/naming.h"
 #include "platform/fs_path.h"
 #include "platform/thread_id.h"
+#include "support/fake_ffmpeg_answers.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
 
@@ -37,7 +38,7 @@ struct FakeFfmpeg {
 
   explicit FakeFfmpeg(const std::string& body) {
     path = dir.write("bin/ffmpeg",
-                     "#!/bin/sh\n"
+                     "#!/bin/sh\n" + testing::fake_ffmpeg_answers() +
                      "for last; do :; done\n"
                      "case \"$*\" in *palettegen*) role=palette;; *paletteuse*) role=gif;;\n"
                      "  *-frames:v*) role=cover;; *-profile:v*) role=clip;; *) role=single;; esac\n"

@@ -12,6 +12,7 @@
 #include "convert/ffmpeg_args.h"
 #include "convert/media.h"
 #include "platform/fs_path.h"
+#include "support/fake_ffmpeg_answers.h"
 #include "platform/thread_id.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
@@ -77,7 +78,7 @@ TEST(ConvertVideoLinks, ANameTakenWhileFfmpegWorksIsPassedOver) {
   std::string out = dir.mkdir("out");
   std::string victim = dir.write("outside/victim.txt", "victim");
   std::string fake = dir.write("bin/ffmpeg",
-                               "#!/bin/sh\n"
+                               "#!/bin/sh\n" + testing::fake_ffmpeg_answers() +
                                "for last; do :; done\n"
                                "ln -s '" + victim + "' '" + out + "/clip.mp4' 2>/dev/null\n"
                                "printf whole > \"$last\"\n"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "convert/convert_video.h"
+#include "support/fake_ffmpeg_answers.h"
 #include "platform/fs_path.h"
 #include "support/recording_reporter.h"
 #include "support/temp_dir.h"
@@ -26,7 +27,8 @@ struct Folders {
 
   // The stand-in FFmpeg runs `body` with $last set to the output path.
   explicit Folders(const std::string& body) {
-    ffmpeg = dir.write("bin/ffmpeg", "#!/bin/sh\nfor last; do :; done\n" + body + "\n");
+    ffmpeg = dir.write("bin/ffmpeg", "#!/bin/sh\n" + testing::fake_ffmpeg_answers() +
+                                         "for last; do :; done\n" + body + "\n");
     ::chmod(ffmpeg.c_str(), 0755);
   }
   VideoOutcome convert(const std::string& mode, RecordingReporter& reporter,

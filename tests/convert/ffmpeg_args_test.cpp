@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/path_flavour.h"
+#include "convert/hdr_tone_map.h"
 
 namespace lumivex {
 namespace {
@@ -132,6 +133,58 @@ TEST(FfmpegArgs, RelativePathsArriveAbsolute) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(r.relative, r.expected);
     EXPECT_EQ(r.relative.front(), "ffmpeg");
+  }
+}
+
+// An HDR source: the tone-mapping chain right after the scaling, before the palette or the
+// encoder, and BT.709 tags on the H.264 and VP9 results; nothing else changes. (The SDR
+// vectors above are those of a source without tone-mapping, element by element.)
+TEST(FfmpegArgs, HdrSourcesAreToneMappedAfterScaling) {
+  const std::vector<std::string> tags = {"-colorspace", "bt709", "-color_primaries", "bt709",
+                                         "-color_trc", "bt709"};
+  for (HdrKind kind : {HdrKind::kPq, HdrKind::kHlg}) {
+    const std::string chain = tone_map_filter(kind);
+    SCOPED_TRACE(chain);
+    FfmpegInput in{"/bin/ff", "/in/a b.mp4", 480, 8, 96, 2.5, 4.0};
+    in.tone_map = kind;
+    Argv head = concat({kLead, {"-ss", "2.5", "-t", "4.0", "-i", "/in/a b.mp4"}});
+    EXPECT_EQ(gif_palette_command(in, "/o/p.png"),
+              concat({head,
+                      {"-vf",
+                       "fps=8,scale=480:-1:flags=lanczos," + chain +
+                           ",palettegen=max_colors=96:stats_mode=diff",
+                       "-update", "1", "/o/p.png"}}));
+    EXPECT_EQ(gif_render_command(in, "/o/p.png", "/o/x.gif"),
+              concat({head,
+                      {"-f", "image2", "-pattern_type", "none", "-i", "/o/p.png", "-lavfi",
+                       "fps=8,scale=480:-1:flags=lanczos," + chain +
+                           "[x];[x][1:v]paletteuse=dither=bayer:bayer_scale=3:diff_mode=rectangle",
+                       "/o/x.gif"}}));
+    EXPECT_EQ(webp_command(in, "/o/x.webp"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-1:flags=lanczos," + chain, "-an", "-loop", "0",
+                       "-c:v", "libwebp_anim", "-quality", "80", "-f", "webp", "/o/x.webp"}}));
+    EXPECT_EQ(mp4_command(in, "/o/x.mp4"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-2:flags=lanczos," + chain, "-an", "-c:v",
+                       "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf", "23"},
+                      tags, {"/o/x.mp4"}}));
+    EXPECT_EQ(webm_command(in, "/o/x.webm"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-1:flags=lanczos," + chain, "-an", "-c:v",
+                       "libvpx-vp9", "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32"},
+                      tags, {"/o/x.webm"}}));
+    EXPECT_EQ(live_cover_command(in, "/o/p/封面.jpg"),
+              concat({kLead,
+                      {"-ss", "2.5", "-i", "/in/a b.mp4", "-vf",
+                       "scale=480:-1:flags=lanczos," + chain, "-frames:v", "1", "-q:v", "2",
+                       "-update", "1", "/o/p/封面.jpg"}}));
+    EXPECT_EQ(live_clip_command(in, "/o/p/动态视频.mov"),
+              concat({head,
+                      {"-vf", "fps=8,scale=480:-2:flags=lanczos," + chain, "-an", "-c:v",
+                       "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
+                       "-preset", "medium", "-movflags", "+faststart", "-crf", "18"},
+                      tags, {"/o/p/动态视频.mov"}}));
   }
 }
 

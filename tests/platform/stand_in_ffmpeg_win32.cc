@@ -4,10 +4,17 @@
 //   noise         writes 2 MiB to each of stdout and stderr in alternating 64 KiB pieces,
 //                 then ends with status 3
 //   console       prints "console" when it has a console window, "none" otherwise
+//   -hide_banner -i FILE
+//                 the facts of a video, as FFmpeg reports them: a 10-bit PQ (HDR10) HEVC
+//                 stream, on stderr, and status 1 (there is no output to make)
+//   -hide_banner -filters
+//                 a filter list that holds zscale and tonemap
 //   -hide_banner -loglevel error ...
 //                 a conversion as the program asks for one: writes a few bytes to the last
 //                 argument, the output file, prints a progress report of a few pictures on
-//                 stdout, as "-progress pipe:1" makes FFmpeg do, and ends with status 0
+//                 stdout, as "-progress pipe:1" makes FFmpeg do, and ends with status 0.
+//                 When LUMIVEX_STAND_IN_LOG names a file, each argument is added to it on a
+//                 line of its own, in UTF-8, and an empty line after the last
 //   (anything)    prints every argument as <arg> on a line of its own, in UTF-8, twice: as the
 //                 C runtime split the command line and as CommandLineToArgvW splits it
 #include <windows.h>
@@ -55,6 +62,24 @@ int wmain(int argc, wchar_t** argv) {
     write(out, GetConsoleWindow() ? "console\n" : "none\n");
     return 0;
   }
+  if (argc == 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&
+      std::wcscmp(argv[2], L"-i") == 0) {
+    write(err,
+          "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + utf8(argv[3]) + "':\n"
+          "  Duration: 00:00:03.00, start: 0.000000, bitrate: 732 kb/s\n"
+          "  Stream #0:0[0x1]: Video: hevc (Main 10) (hvc1 / 0x31637668), "
+          "yuv420p10le(tv, bt2020nc/bt2020/smpte2084, progressive), 1080x1920 [SAR 1:1 DAR 9:16], "
+          "721 kb/s, 30 fps, 30 tbr, 15360 tbn (default)\n"
+          "At least one output file must be specified\n");
+    return 1;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&
+      std::wcscmp(argv[2], L"-filters") == 0) {
+    write(out,
+          " ... tonemap           V->V       Conversion to/from different dynamic ranges.\n"
+          " .S. zscale            V->V       Apply resizing, colorspace and bit depth conversion.\n");
+    return 0;
+  }
   if (argc > 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&
       std::wcscmp(argv[2], L"-loglevel") == 0 && std::wcscmp(argv[3], L"error") == 0) {
     HANDLE file = CreateFileW(argv[argc - 1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -62,6 +87,16 @@ int wmain(int argc, wchar_t** argv) {
     if (file == INVALID_HANDLE_VALUE) return 1;
     write(file, "stand-in output\n");
     CloseHandle(file);
+    wchar_t log_path[MAX_PATH];
+    if (GetEnvironmentVariableW(L"LUMIVEX_STAND_IN_LOG", log_path, MAX_PATH) > 0) {
+      HANDLE log = CreateFileW(log_path, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (log == INVALID_HANDLE_VALUE) return 1;
+      std::string lines;
+      for (int i = 1; i < argc; ++i) lines += utf8(argv[i]) + "\n";
+      write(log, lines + "\n");
+      CloseHandle(log);
+    }
     write(out, "frame=5\nout_time_us=200000\nprogress=end\n");
     return 0;
   }
