@@ -59,12 +59,7 @@ void GifConverterApp::start() {
   _launch_run(BatchParams{.ffmpeg = *ffmpeg_path,
                           .videos = std::move(videos),
                           .out_dir = *out_dir,
-                          .output_mode = params->output_mode,
-                          .width = params->width,
-                          .fps = params->fps,
-                          .gif_colors = params->gif_colors,
-                          .start_at = params->start_at,
-                          .duration_limit = params->duration_limit});
+                          .run = *params});
 }
 
 void GifConverterApp::_show_box(BoxKind kind, const std::string& title, const std::string& text) {

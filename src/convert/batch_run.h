@@ -14,6 +14,7 @@
 
 #include "base/reporter.h"
 #include "convert/convert_video.h"
+#include "convert/run_params.h"
 #include "platform/process.h"
 
 namespace lumivex {
@@ -23,12 +24,7 @@ struct BatchParams {
   std::string ffmpeg;               // the FFmpeg executable
   std::vector<std::string> videos;  // in order, without duplicates
   std::string out_dir;              // exists
-  std::string output_mode;
-  int width = 0;
-  int fps = 0;
-  int gif_colors = 0;
-  std::optional<double> start_at;
-  std::optional<double> duration_limit;
+  RunParams run;                    // the form and its numbers, as read at Start
 };
 
 // The counts a run ends with. `failed` holds (input path, error text) in the order in which

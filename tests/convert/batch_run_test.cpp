@@ -75,12 +75,12 @@ TEST(BatchRun, OneAndThreeWorkersMakeTheSameFilesWithoutAnyWindow) {
     BatchParams params{.ffmpeg = testing::kFfmpeg,
                        .videos = videos,
                        .out_dir = out_dir,
-                       .output_mode = "MP4短循环",
-                       .width = 96,
-                       .fps = 8,
-                       .gif_colors = 32,
-                       .start_at = 0.0,
-                       .duration_limit = 1.0};
+                       .run = {.output_mode = "MP4短循环",
+                               .width = 96,
+                               .fps = 8,
+                               .gif_colors = 32,
+                               .start_at = 0.0,
+                               .duration_limit = 1.0}};
     RecordingBatchReporter reporter;
     FixedNameSource names(true, "32");
     std::atomic<bool> stop{false};
@@ -149,9 +149,7 @@ TEST(BatchRun, StopRequestedDuringAVideoEndsTheRunAfterItWithItsCounts) {
   BatchParams params{.ffmpeg = "ffmpeg",
                      .videos = {"/v/1.mp4", "/v/2.mp4", "/v/3.mp4", "/v/4.mp4", "/v/5.mp4"},
                      .out_dir = tmp.path(),
-                     .output_mode = "WebM短循环",
-                     .width = 100,
-                     .fps = 8};
+                     .run = {.output_mode = "WebM短循环", .width = 100, .fps = 8}};
   RecordingBatchReporter reporter;
   FixedNameSource names(true, "96");
   BatchSummary summary = run_batch(params, reporter, names, cancel, options);

@@ -243,10 +243,7 @@ TEST(ConvertVideoHdr, AnFfmpegWithoutTheFiltersConvertsAsBeforeAndSaysSoOnce) {
   BatchParams params{.ffmpeg = fake,
                      .videos = {twins.hdr.at(HdrKind::kPq), twins.sdr, twins.hdr.at(HdrKind::kHlg)},
                      .out_dir = twins.dir.mkdir("out"),
-                     .output_mode = "MP4短循环",
-                     .width = 160,
-                     .fps = 8,
-                     .duration_limit = 1.0};
+                     .run = {.output_mode = "MP4短循环", .width = 160, .fps = 8, .duration_limit = 1.0}};
   BatchSummary summary = run_batch(params, reporter, names, cancel);
   EXPECT_EQ(summary.success_count, 3);
   std::vector<std::string> logs = reporter.calls.logs();

@@ -19,8 +19,8 @@ TEST(SecondsText, ShortestRoundTripWithPoint) {
   for (const auto& [value, text] : cases) EXPECT_EQ(seconds_text(value), text) << text;
 }
 
-// FFmpeg refuses exponents ("Invalid duration specification"), so its arguments spell out
-// the same shortest digits.
+// FFmpeg refuses a time written with an exponent, so its arguments spell out the same
+// shortest digits in full.
 TEST(SecondsText, FfmpegArgumentsHaveNoExponent) {
   const std::vector<std::pair<double, std::string>> cases = {
       {2.0, "2.0"},         {2.5, "2.5"},           {0.1, "0.1"},       {0.0, "0.0"},
