@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config tcl8.6-dev tk8.6-dev tkdnd ffmpeg xvfb xauth xdotool
-          fonts-noto-cjk nlohmann-json3-dev libgtest-dev libgmock-dev imagemagick)
+          fonts-noto-cjk nlohmann-json3-dev libgtest-dev libgmock-dev imagemagick
+          libcli11-dev help2man parallel librsvg2-bin icoutils desktop-file-utils appstream
+          lintian nsis)
 
 missing=()
 for p in "${packages[@]}"; do

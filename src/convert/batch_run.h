@@ -14,6 +14,7 @@
 
 #include "base/reporter.h"
 #include "convert/convert_video.h"
+#include "convert/run_progress.h"
 #include "convert/run_params.h"
 #include "platform/process.h"
 
@@ -42,6 +43,8 @@ struct BatchSummary {
 class BatchReporter : public Reporter {
  public:
   virtual void finished(const BatchSummary& summary) = 0;
+  // How far the run is between the whole-video steps, at most about ten times a second.
+  virtual void run_progress(const RunProgress& /*progress*/) {}
 };
 
 // One run's stop. A stop request lets the running videos finish and starts no new one;

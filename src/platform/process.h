@@ -2,9 +2,11 @@
 // captured in full, standard input the null device, no console window on Windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumivex::platform {
@@ -28,6 +30,19 @@ class ProcessRunner {
   // Runs argv[0] with the whole vector as its arguments and waits for it to end (no time
   // limit). argv must not be empty.
   virtual ProcessResult run(const std::vector<std::string>& argv) = 0;
+
+  // Receives standard output piece by piece while the child runs, on the calling thread,
+  // cut anywhere (a piece may end inside a line).
+  using OutputSink = std::function<void(std::string_view)>;
+  // As run, also handing standard output to on_std_out as it arrives (standard error is
+  // drained at the same time); the result still holds all of it. This default, for runners
+  // that cannot stream, hands the whole output over once the child has ended.
+  virtual ProcessResult run_streaming(const std::vector<std::string>& argv,
+                                      const OutputSink& on_std_out) {
+    ProcessResult result = run(argv);
+    if (on_std_out && !result.std_out.empty()) on_std_out(result.std_out);
+    return result;
+  }
 };
 
 // The children started on behalf of one piece of work (a conversion run, a trial). Ending
