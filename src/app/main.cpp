@@ -12,7 +12,7 @@
 #include "platform/atomic_write.h"
 #include "platform/ffmpeg_search.h"
 #include "tk/tcl_library.h"
-#include "platform/fs_path.h"
+#include "settings/settings_location.h"
 #include "ui/dnd.h"
 #include "tk/interp.h"
 #include "ui/tk_desktop.h"
@@ -31,7 +31,7 @@ int main(int /*argc*/, char** argv) {
 
   AppEnvironment env;
   env.dnd_available = load_tkdnd(interp);
-  env.settings_file = platform::utf8_of(platform::fs_path(app_base_dir()) / kSettingsFileName);
+  env.settings_file = settings_file_location(app_base_dir());
   // Temporary files of saves that a crash or a kill cut short; they would stay for good.
   platform::remove_atomic_write_leftovers(env.settings_file);
   env.find_ffmpeg = find_ffmpeg_executable;
