@@ -32,6 +32,7 @@ int main(int /*argc*/, char** argv) {
   AppEnvironment env;
   env.dnd_available = load_tkdnd(interp);
   env.settings_file = settings_file_location(app_base_dir());
+  make_settings_folder(env.settings_file);
   // Temporary files of saves that a crash or a kill cut short; they would stay for good.
   platform::remove_atomic_write_leftovers(env.settings_file);
   env.find_ffmpeg = find_ffmpeg_executable;
