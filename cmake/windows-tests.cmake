@@ -21,3 +21,8 @@ set_tests_properties(windows_drop PROPERTIES LABELS windows RESOURCE_LOCK displa
 add_test(NAME windows_run
          COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/run-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_run PROPERTIES LABELS windows RESOURCE_LOCK display)
+
+# The setup program: silent install, the installed program's window, silent uninstall.
+add_test(NAME windows_setup
+         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/setup-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_setup PROPERTIES LABELS windows RESOURCE_LOCK display)

@@ -3,6 +3,7 @@
 #   build-win/                          the cross build (Lumivex.exe, core_tests.exe)
 #   out/windows/Lumivex/                the portable folder
 #   out/windows/Lumivex-windows-x64.zip the same folder zipped
+#   out/windows/Lumivex-<version>-setup.exe  the setup program (NSIS) that installs it
 # Installs what is missing first (mingw-w64, wine, Debian source packages) and builds Tcl/Tk
 # and GoogleTest for Windows into a cache outside the repository on the first run.
 # Extra arguments go to the configure step (e.g. -DLUMIVEX_PUBLISHER_URL=...).
@@ -32,7 +33,9 @@ cmake -S . -B build-win \
 cmake --build build-win -j "$jobs"
 
 dist=out/windows
-rm -rf "$dist/Lumivex" "$dist/Lumivex-windows-x64.zip"
+rm -rf "$dist/Lumivex" "$dist/Lumivex-windows-x64.zip" "$dist"/Lumivex-*-setup.exe
 cmake --install build-win --prefix "$dist/Lumivex" >/dev/null
 (cd "$dist" && zip -qr Lumivex-windows-x64.zip Lumivex)
+makensis -V2 -DSOURCE_DIR="$root/$dist/Lumivex" -DOUTDIR="$root/$dist" build-win/lumivex.nsi
 echo "Portable folder: $dist/Lumivex  (zipped: $dist/Lumivex-windows-x64.zip)"
+echo "Setup program: $(ls "$dist"/Lumivex-*-setup.exe)"

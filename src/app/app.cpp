@@ -7,6 +7,7 @@
 
 #include "base/app_info.h"
 #include "base/text.h"
+#include "ui/window_icon.h"
 
 namespace lumivex {
 
@@ -54,6 +55,7 @@ GifConverterApp::GifConverterApp(tk::Interp& interp_, AppEnvironment env_)
   interp.call({"wm", "geometry", master, "1060x740"});
   interp.call({"wm", "minsize", master, "960", "680"});
   interp.call({"wm", "resizable", master, "1", "1"});
+  ui::set_window_icon(interp, master);
   // 2. FFmpeg is searched for once, here, and never again.
   if (env.find_ffmpeg) ffmpeg_path = env.find_ffmpeg();
   // 3-6. The stop flag, plain fields, bound fields and widget handles hold their defaults

@@ -72,6 +72,10 @@ class GifConverterApp {
   void remove_selected();
   void clear_list();
   void _add_paths(const std::vector<std::string>& paths);
+  // The program's arguments (`lumivex FILE… DIR…`, "Open with" in a file manager): each is a
+  // path, added as a drop onto the list would add it. A relative path is taken from the
+  // folder the program was started in. No arguments: nothing happens.
+  void open_with(const std::vector<std::string>& args);
   // (videos, skipped (item, reason) pairs)
   std::pair<std::vector<std::string>, std::vector<std::pair<std::string, std::string>>>
   _expand_videos_from_items();

@@ -1,11 +1,13 @@
 // Task list: adding, dropping, removing and clearing inputs; the scan into videos.
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 
 #include "app/app.h"
 #include "base/display_path.h"
 #include "inputs/input_scan.h"
 #include "inputs/input_text.h"
+#include "platform/fs_path.h"
 #include "platform/real_file_system.h"
 #include "inputs/video_exts.h"
 #include "ui/list_lines.h"
@@ -75,6 +77,26 @@ void GifConverterApp::_on_drop(const std::string& data) {
   } catch (...) {
     paths = {data};  // not a well-formed list: one path
   }
+  _add_paths(paths);
+}
+
+void GifConverterApp::open_with(const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  std::vector<std::string> paths;
+  paths.reserve(args.size());
+  for (const auto& arg : args) {
+    // Cleaned first, so that a quoted relative name is still found; _add_paths cleans again,
+    // which changes nothing more.
+    std::string path = clean_input_path(arg);
+    const auto fs = platform::fs_path(path);
+    if (!path.empty() && fs.is_relative()) {
+      std::error_code ec;
+      auto absolute = std::filesystem::absolute(fs, ec);
+      if (!ec) path = platform::utf8_of(absolute);
+    }
+    paths.push_back(std::move(path));
+  }
+  _clear_placeholder_if_needed();
   _add_paths(paths);
 }
 

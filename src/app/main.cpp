@@ -11,13 +11,14 @@
 #include "base/app_info.h"
 #include "platform/atomic_write.h"
 #include "platform/ffmpeg_search.h"
+#include "platform/program_arguments.h"
 #include "tk/tcl_library.h"
 #include "settings/settings_location.h"
 #include "ui/dnd.h"
 #include "tk/interp.h"
 #include "ui/tk_desktop.h"
 
-int main(int /*argc*/, char** argv) {
+int main(int argc, char** argv) {
   using namespace lumivex;
   Tcl_FindExecutable(argv[0]);
   Tcl_Interp* raw = Tcl_CreateInterp();
@@ -32,6 +33,7 @@ int main(int /*argc*/, char** argv) {
   AppEnvironment env;
   env.dnd_available = load_tkdnd(interp);
   env.settings_file = settings_file_location(app_base_dir());
+  make_settings_folder(env.settings_file);
   // Temporary files of saves that a crash or a kill cut short; they would stay for good.
   platform::remove_atomic_write_leftovers(env.settings_file);
   env.find_ffmpeg = find_ffmpeg_executable;
@@ -47,6 +49,7 @@ int main(int /*argc*/, char** argv) {
     std::fprintf(stderr, "lumivex: 窗口创建失败：%s\n", e.what());
     return 1;
   }
+  app->open_with(platform::program_arguments(argc, argv));
   Tk_MainLoop();
   app->dispatcher.close();  // a worker waiting on the UI thread wakes up and finds it gone
   app->_end_run_at_exit();
