@@ -143,6 +143,14 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
     std::string state = in.call({l, "cget", "-state"});
     EXPECT_TRUE(state == "readonly" || state == "disabled") << l << " " << state;
   }
+  // The end of the session saves as the close does, and leaves the window.
+  std::string session_end = in.call({"wm", "protocol", ".", "WM_SAVE_YOURSELF"});
+  ASSERT_FALSE(session_end.empty());
+  std::filesystem::remove(h.settings_file);
+  a.gif_fps.set("12");
+  in.call({"eval", session_end});
+  EXPECT_NE(testing::read_file(h.settings_file).find("\"gif_fps\": \"12\""), std::string::npos);
+  EXPECT_EQ(in.call({"winfo", "exists", "."}), "1");
   // The close button goes through the orderly close.
   std::string close = in.call({"wm", "protocol", ".", "WM_DELETE_WINDOW"});
   ASSERT_FALSE(close.empty());
