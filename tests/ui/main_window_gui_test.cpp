@@ -161,6 +161,28 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
   EXPECT_TRUE(!exists || *exists == "0");
 }
 
+// English and Chinese Windows list the same family under different names; the window takes
+// the one the system has, so both show the same layout.
+TEST(WindowFonts, WindowsTakesTheYaHeiNameTheSystemLists) {
+  struct Row {
+    std::vector<std::string> installed;
+    std::string family;
+  };
+  const std::vector<Row> rows = {
+      {{"Arial", "Microsoft YaHei", "Microsoft YaHei UI", "微软雅黑"}, "Microsoft YaHei UI"},
+      {{"Arial", "Microsoft YaHei", "Consolas"}, "Microsoft YaHei"},
+      {{"SimSun", "微软雅黑", "Consolas"}, "微软雅黑"},
+      {{"微软雅黑", "Microsoft YaHei"}, "Microsoft YaHei"},
+      {{"Arial", "microsoft yahei ui"}, "微软雅黑"},  // names are compared exactly
+      {{}, "微软雅黑"},
+  };
+  for (const auto& r : rows) {
+    std::string listed;
+    for (const auto& f : r.installed) listed += f + "|";
+    EXPECT_EQ(windows_ui_family(r.installed), r.family) << listed;
+  }
+}
+
 TEST(MainWindow, StylesAndFonts) {
   AppHarness h;
   ASSERT_TRUE(h.app);
