@@ -16,10 +16,12 @@ done
 [ -d "$dest/ffmpeg/bin" ] || fail "portable folder lacks ffmpeg/bin"
 [ -z "$(ls -A "$dest/ffmpeg/bin")" ] || fail "ffmpeg/bin is not empty"
 [ ! -e "$dest/lumivex_settings.json" ] || fail "settings file present before the first start"
-# Its manifest: the themed look (common controls 6) and long file names.
-for want in Microsoft.Windows.Common-Controls 'longPathAware>true'; do
+# Its manifest: the themed look (common controls 6), long file names where the system allows
+# them, sharp text on scaled screens, and no claim of DPI awareness, which Tk cannot keep.
+for want in Microsoft.Windows.Common-Controls 'longPathAware>true' 'gdiScaling'; do
   grep -aq "$want" "$dest/Lumivex.exe" || fail "Lumivex.exe carries no manifest with $want"
 done
+! grep -aqi 'dpiAware' "$dest/Lumivex.exe" || fail "Lumivex.exe declares DPI awareness"
 
 start_program "$dest/Lumivex.exe"
 title=$(xdotool getwindowname "$win")

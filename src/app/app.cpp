@@ -105,6 +105,8 @@ void GifConverterApp::_append_log_lines(const std::vector<std::string>& texts) {
   }
 }
 
+void GifConverterApp::_on_session_end() { _save_settings(); }
+
 void GifConverterApp::_on_close() {
   _save_settings();
   interp.try_call({"destroy", master});

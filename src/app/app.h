@@ -47,6 +47,9 @@ class GifConverterApp {
   // (a thousand files added at once) then costs the panel one change instead of one per line.
   void _append_log_lines(const std::vector<std::string>& texts);
   void _on_close();
+  // The session ends (shutdown, sign-out, update restart): the settings are saved as the
+  // close saves them, since the close may never come. The window stays.
+  void _on_session_end();
   // A Reporter whose calls reach the log, status line and progress bar on the UI thread,
   // in the order made; usable from any thread.
   Reporter& ui_reporter();

@@ -8,6 +8,7 @@
 #include "inputs/output_folder.h"
 #include "platform/real_file_system.h"
 #include "platform/fs_path.h"
+#include "platform/path_limit.h"
 
 namespace lumivex {
 
@@ -36,7 +37,13 @@ void GifConverterApp::open_output_dir() {
   if (folder.find('\0') != std::string::npos) return;
   std::error_code ec;
   std::filesystem::create_directories(platform::fs_path(folder), ec);
-  if (ec) return;
+  if (ec) {
+    // Only a length the system refuses is said: the system would call it a missing path.
+    if (platform::folder_path_too_long(folder))
+      env.desktop->show_message(BoxKind::error, "打开失败",
+                                std::string("无法打开输出目录：\n") + kFolderPathTooLong);
+    return;
+  }
   if (auto error = env.desktop->open_folder(folder)) {
     env.desktop->show_message(BoxKind::error, "打开失败", "无法打开输出目录：\n" + *error);
   }

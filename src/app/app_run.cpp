@@ -10,7 +10,9 @@
 #include "base/text.h"
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
+#include "inputs/output_folder.h"
 #include "platform/fs_path.h"
+#include "platform/path_limit.h"
 #include "platform/process.h"
 
 namespace lumivex {
@@ -111,7 +113,10 @@ std::optional<std::string> GifConverterApp::_prepare_output_dir() {
   if (!ec && !platform::is_directory(out_dir))
     ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
-    _show_box(BoxKind::error, "错误", "无法创建输出目录：" + ec.message());
+    _show_box(BoxKind::error, "错误",
+              "无法创建输出目录：" + (platform::folder_path_too_long(out_dir)
+                                          ? std::string(kFolderPathTooLong)
+                                          : ec.message()));
     return std::nullopt;
   }
   return out_dir;

@@ -36,6 +36,7 @@ void GifConverterApp::_build_ui() {
       .stop = [this] { stop(); },
       .open_output_dir = [this] { open_output_dir(); },
       .close = [this] { _on_close(); },
+      .session_ending = [this] { _on_session_end(); },
   };
   window = ui::build_main_window(interp, fields, commands, drop_downs_);
 }

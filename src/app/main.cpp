@@ -12,6 +12,7 @@
 #include "platform/atomic_write.h"
 #include "platform/ffmpeg_search.h"
 #include "platform/program_arguments.h"
+#include "platform/start_up.h"
 #include "tk/tcl_library.h"
 #include "settings/settings_location.h"
 #include "ui/dnd.h"
@@ -20,12 +21,13 @@
 
 int main(int argc, char** argv) {
   using namespace lumivex;
+  platform::prepare_process();
   Tcl_FindExecutable(argv[0]);
   Tcl_Interp* raw = Tcl_CreateInterp();
   if (auto library = bundled_tcl_library(app_base_dir()))
     Tcl_SetVar2(raw, "tcl_library", nullptr, library->c_str(), TCL_GLOBAL_ONLY);
   if (Tcl_Init(raw) != TCL_OK || Tk_Init(raw) != TCL_OK) {
-    std::fprintf(stderr, "lumivex: 无法启动图形界面：%s\n", Tcl_GetStringResult(raw));
+    platform::report_start_failure(std::string("无法启动图形界面：") + Tcl_GetStringResult(raw));
     return 2;
   }
   tk::Interp interp(raw);
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
   try {
     app = new GifConverterApp(interp, std::move(env));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lumivex: 窗口创建失败：%s\n", e.what());
+    platform::report_start_failure(std::string("窗口创建失败：") + e.what());
     return 1;
   }
   app->open_with(platform::program_arguments(argc, argv));

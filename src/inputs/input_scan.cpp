@@ -12,7 +12,8 @@ namespace {
 
 // Appends the videos under `top` to `videos`; whether any was found.
 bool walk_folder(const std::string& top, FileSystemView& fs, PathFlavour flavour,
-                 std::vector<std::string>& videos) {
+                 std::vector<std::string>& videos,
+                 std::vector<std::pair<std::string, std::string>>& skipped) {
   bool found = false;
   std::vector<std::string> pending{top};  // folders still to walk, next one last
   std::vector<ListedEntry> entries;
@@ -23,7 +24,10 @@ bool walk_folder(const std::string& top, FileSystemView& fs, PathFlavour flavour
     if (!fs.list(folder, entries)) continue;
     subfolders.clear();
     for (const auto& e : entries) {
-      if (e.is_folder) {
+      if (e.unreadable_name) {
+        if ((e.is_folder && !e.is_link) || (!e.is_folder && is_video_name(e.name)))
+          skipped.emplace_back(join_path(folder, e.name, flavour), kUnreadableName);
+      } else if (e.is_folder) {
         if (!e.is_link) subfolders.push_back(join_path(folder, e.name, flavour));
       } else if (is_video_name(e.name)) {
         videos.push_back(join_path(folder, e.name, flavour));
@@ -70,7 +74,7 @@ ScanResult scan_inputs(const std::vector<std::string>& items, const std::atomic<
           }
           break;
         case PathKind::folder:
-          if (!walk_folder(item, fs, flavour, result.videos)) {
+          if (!walk_folder(item, fs, flavour, result.videos, result.skipped)) {
             result.skipped.emplace_back(item, kNoVideoInFolder);
           }
           break;

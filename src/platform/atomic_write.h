@@ -19,13 +19,19 @@ bool atomic_write_file(const std::string& path, std::string_view bytes);
 // ".{process id}-{8 hex digits}-{counter}.tmp".
 std::string atomic_write_temp_suffix(unsigned long process_id, unsigned seed, unsigned counter);
 
+// The temporary file's whole name on Windows, "~lv{8 hex digits}.tmp": short and of fixed
+// length, so that it fits wherever the file's own name fits, where a path may not be longer
+// than 260 characters unless the system allows long paths.
+std::string atomic_write_short_temp_name(unsigned value);
+
 // A save that was ended between writing its temporary file and the rename (the program was
 // killed, the machine lost power) leaves that file behind. Once it is this old it is a
 // leftover: a save in progress, maybe by another copy of the program, takes far less.
 inline constexpr std::chrono::seconds kLeftoverAge{60};
 
 // Whether `file_name` is one of atomic_write_file's temporary names for a file named
-// `target_name`, and `age` (time since it was last written) makes it a leftover.
+// `target_name` (or one of its short names, which are the same for every file), and `age`
+// (time since it was last written) makes it a leftover.
 bool is_atomic_write_leftover(std::string_view file_name, std::string_view target_name,
                               std::chrono::nanoseconds age);
 

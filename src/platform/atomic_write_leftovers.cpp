@@ -27,15 +27,24 @@ bool take(std::string_view& text, std::string_view part) {
   return true;
 }
 
+bool take_hex8(std::string_view& text) {
+  for (int i = 0; i < 8; ++i) {
+    if (text.empty() || !is_lower_hex(text.front())) return false;
+    text.remove_prefix(1);
+  }
+  return true;
+}
+
+bool is_short_temp_name(std::string_view name) {
+  return take(name, "~lv") && take_hex8(name) && name == ".tmp";
+}
+
 bool is_temp_name(std::string_view name, std::string_view target_name) {
+  if (!target_name.empty() && is_short_temp_name(name)) return true;
   if (target_name.empty() || !take(name, target_name) || !take(name, ".") ||
       !take_decimal(name) || !take(name, "-"))
     return false;
-  for (int i = 0; i < 8; ++i) {
-    if (name.empty() || !is_lower_hex(name.front())) return false;
-    name.remove_prefix(1);
-  }
-  return take(name, "-") && take_decimal(name) && name == ".tmp";
+  return take_hex8(name) && take(name, "-") && take_decimal(name) && name == ".tmp";
 }
 
 }  // namespace
@@ -44,6 +53,12 @@ std::string atomic_write_temp_suffix(unsigned long process_id, unsigned seed, un
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, ".%lu-%08x-%u.tmp", process_id, seed, counter);
   return suffix;
+}
+
+std::string atomic_write_short_temp_name(unsigned value) {
+  char name[32];
+  std::snprintf(name, sizeof name, "~lv%08x.tmp", value);
+  return name;
 }
 
 bool is_atomic_write_leftover(std::string_view file_name, std::string_view target_name,

@@ -19,6 +19,9 @@ struct ListedEntry {
   std::string name;
   bool is_folder = false;  // a folder, or a link that leads to one
   bool is_link = false;    // a symbolic link (on Windows any link-like reparse point)
+  // The system holds a name that no text can carry (on Windows one with an unpaired UTF-16
+  // surrogate): `name` shows it with U+FFFD in its place, which names another file or none.
+  bool unreadable_name = false;
 };
 
 class FileSystemView {

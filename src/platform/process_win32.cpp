@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include <mutex>
-#include <set>
+#include <map>
 #include <thread>
 
 #include "platform/command_line.h"
@@ -55,12 +55,41 @@ bool open_null_input(Handle& null_in) {
   return null_in.get() != INVALID_HANDLE_VALUE;
 }
 
+// A job that ends every process in it when its last handle closes, and lets a process that
+// crashes end at once instead of waiting behind the system's error report.
+HANDLE make_kill_on_close_job() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (!job) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+// The current folder a child starts in. Every path it is given is absolute, so this is the
+// system folder: short enough for any program (ours may be deeper than MAX_PATH, where a
+// program that is not long-path aware fails to start), and never a folder of the user's
+// that the child would keep in use (a USB stick could then not be ejected).
+std::wstring child_current_folder() {
+  wchar_t buffer[MAX_PATH];
+  UINT n = GetSystemDirectoryW(buffer, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring();
+}
+
 }  // namespace
 
-// The children being waited for, by their process handles (valid until we close them).
+// The children being waited for, by their process handles (valid until we close them), each
+// with the job object it runs in. Every child gets a job of its own that ends the whole tree
+// it starts (an ffmpeg.exe that is a launcher starts the real FFmpeg as its own child) and
+// that the system ends when its last handle closes: when the child's run is over, and when
+// this program ends in any way, a crash or the Task Manager included.
 struct ChildGroup::State {
   mutable std::mutex mutex;
-  std::set<HANDLE> running;
+  std::map<HANDLE, HANDLE> running;  // process -> its job, or nullptr (see start_child)
   bool ending = false;
 };
 
@@ -70,7 +99,9 @@ ChildGroup::~ChildGroup() = default;
 void ChildGroup::end() {
   std::lock_guard lock(state_->mutex);
   state_->ending = true;
-  for (HANDLE process : state_->running) TerminateProcess(process, 1);
+  for (const auto& [process, job] : state_->running) {
+    if (!job || !TerminateJobObject(job, 1)) TerminateProcess(process, 1);
+  }
 }
 
 bool ChildGroup::ended() const {
@@ -115,29 +146,52 @@ DWORD start_child(const std::vector<std::string>& argv, HANDLE std_in, HANDLE st
 
   // CreateProcessW may write into the command line, so it gets its own buffer.
   std::wstring command_line = widen(windows_command_line(argv));
+  const std::wstring folder = child_current_folder();
   DWORD error = ERROR_CANCELLED;
   {
     std::lock_guard lock(children.mutex);
     if (!children.ending) {
+      // Started suspended and put into its job before it runs a single instruction, so that
+      // nothing it starts can escape the job.
       BOOL ok = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                               creationflags() | EXTENDED_STARTUPINFO_PRESENT |
+                               creationflags() | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
                                    CREATE_UNICODE_ENVIRONMENT,
-                               nullptr, nullptr, &info.StartupInfo, &pi);
+                               nullptr, folder.empty() ? nullptr : folder.c_str(),
+                               &info.StartupInfo, &pi);
       error = ok ? 0 : GetLastError();
-      if (ok) children.running.insert(pi.hProcess);
+      if (ok) {
+        // A system that cannot put the child into a job (one that refuses nested jobs) still
+        // runs it; ending the group then ends the child alone.
+        HANDLE job = make_kill_on_close_job();
+        if (job && !AssignProcessToJobObject(job, pi.hProcess)) {
+          CloseHandle(job);
+          job = nullptr;
+        }
+        children.running.emplace(pi.hProcess, job);
+        ResumeThread(pi.hThread);
+      }
     }
   }
   DeleteProcThreadAttributeList(attrs);
   return error;
 }
 
-// Waits for the child to end; its exit code, -1 when it cannot be read.
+// Waits for the child to end; its exit code, -1 when it cannot be read. Closing the child's
+// job then ends whatever it left running.
 int wait_for_exit(HANDLE process, ChildGroup::State& children) {
   WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
   int exit_code = GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
-  std::lock_guard lock(children.mutex);
-  children.running.erase(process);  // before the handle closes
+  HANDLE job = nullptr;
+  {
+    std::lock_guard lock(children.mutex);
+    auto it = children.running.find(process);  // removed before the handle closes
+    if (it != children.running.end()) {
+      job = it->second;
+      children.running.erase(it);
+    }
+  }
+  if (job) CloseHandle(job);
   return exit_code;
 }
 

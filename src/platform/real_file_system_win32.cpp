@@ -19,6 +19,7 @@ bool RealFileSystem::list(const std::string& folder, std::vector<ListedEntry>& o
     if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
     ListedEntry e;
     e.name = platform::narrow(name);
+    e.unreadable_name = platform::has_unpaired_surrogate(name);
     e.is_folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     // Symbolic links and junctions both lead elsewhere; following either could loop.
     e.is_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&

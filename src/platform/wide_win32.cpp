@@ -22,6 +22,21 @@ std::string narrow(const std::wstring& utf16) {
   return out;
 }
 
+bool has_unpaired_surrogate(const std::wstring& utf16) {
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    const wchar_t c = utf16[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+        ++i;
+        continue;
+      }
+      return true;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
 std::string windows_error_text(unsigned long code) {
   wchar_t* buffer = nullptr;
   DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

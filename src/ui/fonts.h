@@ -4,11 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tk/interp.h"
 #include "tk/tcl_obj.h"
 
 namespace lumivex {
+
+// The window's family on Windows among those `installed` (as Tk's `font families` lists
+// them): the Microsoft YaHei family goes by "Microsoft YaHei UI" and "Microsoft YaHei" on
+// English systems and may be listed as "微软雅黑" on Chinese ones. "微软雅黑" when none is
+// there, which Tk then substitutes.
+std::string windows_ui_family(const std::vector<std::string>& installed);
 
 class WindowFonts {
  public:

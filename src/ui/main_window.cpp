@@ -190,6 +190,9 @@ MainWindow build_main_window(tk::Interp& in, const WindowFields& fields,
 
   in.call({"wm", "protocol", tk::Widget::root(), "WM_DELETE_WINDOW",
            tk::Interp::script({action_command(in, "on_close", commands.close)})});
+  // Tk on Windows turns the system's query before a shutdown or sign-out into this protocol.
+  in.call({"wm", "protocol", tk::Widget::root(), "WM_SAVE_YOURSELF",
+           tk::Interp::script({action_command(in, "on_session_end", commands.session_ending)})});
 
   return {
       .file_list = file_list,

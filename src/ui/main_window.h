@@ -49,6 +49,9 @@ struct WindowCommands {
   std::function<void()> stop;
   std::function<void()> open_output_dir;
   std::function<void()> close;  // the window manager's close button
+  // The session is ending (shutdown, sign-out, a restart for an update): the window may be
+  // gone before any close request reaches it.
+  std::function<void()> session_ending;
 };
 
 // The widgets that the program changes or reads after the build. Every other frame and

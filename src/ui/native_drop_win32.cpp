@@ -86,6 +86,16 @@ LRESULT CALLBACK drop_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// Started with "Run as administrator", the window sits above Explorer in the system's
+// integrity order, and the messages a drop from Explorer consists of are then refused before
+// they reach it. Let them through to this window alone: the dropped-files message, the copy
+// of data that carries it across, and 0x0049 (WM_COPYGLOBALDATA, which the headers do not
+// name). Where nothing is refused this changes nothing.
+void let_drops_through(HWND hwnd) {
+  for (UINT message : {UINT{WM_DROPFILES}, UINT{WM_COPYDATA}, UINT{0x0049}})
+    ChangeWindowMessageFilterEx(hwnd, message, MSGFLT_ALLOW, nullptr);
+}
+
 HWND window_of(tk::Interp& in, const tk::Widget& widget) {
   // `winfo id` makes the window exist and gives its handle.
   const std::string id = in.call({"winfo", "id", widget});
@@ -105,6 +115,7 @@ std::string drop_target_command(tk::Interp& in, const tk::Interp::Args& args) {
     if (!SetWindowSubclass(hwnd, drop_window_proc, kSubclassId, 0))
       throw tk::TclError("cannot take drops on " + widget.path());
     targets().widgets.insert_or_assign(hwnd, widget);
+    let_drops_through(hwnd);
     DragAcceptFiles(hwnd, TRUE);
   } else {
     DragAcceptFiles(hwnd, FALSE);

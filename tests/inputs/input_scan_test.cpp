@@ -168,6 +168,30 @@ TEST(InputScan, FailuresAndWindowsPaths) {
                                      {R"(D:\bad)", "扫描失败：读取失败"}}));
 }
 
+// Windows may hold a name with an unpaired UTF-16 surrogate; the listing shows it with
+// U+FFFD, which names another file or none. Such a video or folder is reported, never taken
+// under the stand-in name; other files are passed over as always.
+TEST(InputScan, NamesThatCannotBeReadAreReportedNotReplaced) {
+  ScriptedFs fs;
+  auto unreadable = [](ListedEntry e) {
+    e.unreadable_name = true;
+    return e;
+  };
+  fs.kinds = {{R"(D:\v)", PathKind::folder}, {R"(D:\only)", PathKind::folder}};
+  fs.listings = {
+      {R"(D:\v)", {unreadable(file("a\uFFFD.mp4")), file("b.mp4"), unreadable(file("c\uFFFD.txt")),
+                   unreadable(folder("d\uFFFD")), unreadable({"e\uFFFD", true, true})}},
+      {R"(D:\only)", {unreadable(file("\uFFFD.mkv"))}},
+  };
+  std::atomic<bool> stop{false};
+  auto result = scan_inputs({R"(D:\v)", R"(D:\only)"}, stop, fs, PathFlavour::windows);
+  EXPECT_EQ(result.videos, (Strings{R"(D:\v\b.mp4)"}));
+  EXPECT_EQ(result.skipped, (Skipped{{"D:\\v\\a\uFFFD.mp4", kUnreadableName},
+                                     {"D:\\v\\d\uFFFD", kUnreadableName},
+                                     {"D:\\only\\\uFFFD.mkv", kUnreadableName},
+                                     {R"(D:\only)", "文件夹内未找到可处理的视频"}}));
+}
+
 TEST(InputScan, StopRequestEndsTheScanBeforeTheNextEntry) {
   ScriptedFs fs;
   fs.kinds = {{"/a.mp4", PathKind::file}, {"/b.mp4", PathKind::file}, {"/c.mp4", PathKind::file}};

@@ -66,6 +66,38 @@ TEST(AtomicWriteLeftovers, TheWritersOwnNamesAreRecognised) {
       }
 }
 
+// Windows names the temporary file briefly, the same for every file, so that it fits
+// wherever the file's own name fits.
+TEST(AtomicWriteLeftovers, ShortTemporaryNamesAreOursWhenOldEnough) {
+  struct Row {
+    std::string name;
+    std::chrono::nanoseconds age;
+    bool leftover;
+  };
+  const std::vector<Row> rows = {
+      {"~lv0a1b2c3d.tmp", 61s, true},
+      {"~lvffffffff.tmp", 24h, true},
+      {"~lv0a1b2c3d.tmp", 60s, false},
+      {"~lv0A1B2C3D.tmp", 24h, false},
+      {"~lv0a1b2c3.tmp", 24h, false},
+      {"~lv0a1b2c3d0.tmp", 24h, false},
+      {"~lv0a1b2c3g.tmp", 24h, false},
+      {"lv0a1b2c3d.tmp", 24h, false},
+      {"~LV0a1b2c3d.tmp", 24h, false},
+      {"~lv0a1b2c3d.tmp.tmp", 24h, false},
+      {"~lv0a1b2c3d", 24h, false},
+      {"x~lv0a1b2c3d.tmp", 24h, false},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(is_atomic_write_leftover(r.name, kTarget, r.age), r.leftover) << r.name;
+  EXPECT_FALSE(is_atomic_write_leftover("~lv0a1b2c3d.tmp", "", 24h));
+  for (unsigned value : {0u, 0xau, 0xdeadbeefu, 0xffffffffu}) {
+    const std::string name = atomic_write_short_temp_name(value);
+    EXPECT_TRUE(is_atomic_write_leftover(name, kTarget, 2min)) << name;
+    EXPECT_LE(name.size(), std::string(kTarget).size()) << name;
+  }
+}
+
 bool set_age(const std::string& path, std::chrono::seconds age) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "platform/executable.h"
 #include "platform/fs_path.h"
@@ -93,6 +98,90 @@ TEST(SystemProcessRunnerWindows, StartFailuresAreReportedWithTheSystemsText) {
     EXPECT_FALSE(r.start_error->empty()) << path;
     EXPECT_FALSE(r.succeeded());
   }
+}
+
+// The process id the stand-in wrote into `file` once it started its own child; 0 when the
+// file did not appear within a minute (a bound against hanging, not a check of speed).
+DWORD started_grandchild(const std::string& file) {
+  for (int i = 0; i < 6000; ++i) {
+    std::ifstream in(platform::fs_path(file));
+    DWORD pid = 0;
+    if (in >> pid) return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+// A process we may wait for, and end should the test fail, so that nothing outlives it.
+class Watched {
+ public:
+  explicit Watched(DWORD pid) : h_(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid)) {}
+  ~Watched() {
+    if (!h_) return;
+    TerminateProcess(h_, 1);
+    CloseHandle(h_);
+  }
+  bool opened() const { return h_ != nullptr; }
+  // Whether it ends within a minute, again only a bound against hanging.
+  bool ends() const { return WaitForSingleObject(h_, 60000) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE h_;
+};
+
+// An ffmpeg.exe that is a launcher starts the real program as its own child. Ending the run
+// must end both, though the second one holds none of our pipes.
+TEST(SystemProcessRunnerWindows, EndingTheGroupEndsTheChildAndWhatItStarted) {
+  testing::TempDir dir;
+  std::string ffmpeg = install_stand_in(dir);
+  const std::string pid_file = dir.file("子进程.pid");
+  auto group = std::make_shared<ChildGroup>();
+  SystemProcessRunner runner(group);
+  auto run = std::async(std::launch::async, [&] { return runner.run({ffmpeg, "launch", pid_file}); });
+  const DWORD pid = started_grandchild(pid_file);
+  ASSERT_NE(pid, 0u) << "the stand-in started no child";
+  Watched grandchild(pid);
+  ASSERT_TRUE(grandchild.opened());
+
+  group->end();
+  ProcessResult r = run.get();
+  EXPECT_FALSE(r.succeeded());
+  EXPECT_TRUE(grandchild.ends());
+  EXPECT_TRUE(group->ended());
+}
+
+// A launcher that ends at once and leaves its child running: the run is over, and so is the
+// child, since nothing may go on working unseen.
+TEST(SystemProcessRunnerWindows, WhatAFinishedChildLeftRunningIsEnded) {
+  testing::TempDir dir;
+  std::string ffmpeg = install_stand_in(dir);
+  const std::string pid_file = dir.file("child.pid");
+  ProcessResult r = SystemProcessRunner().run({ffmpeg, "detach", pid_file});
+  ASSERT_TRUE(r.started()) << *r.start_error;
+  EXPECT_EQ(r.exit_code, 0);
+  const DWORD pid = started_grandchild(pid_file);
+  ASSERT_NE(pid, 0u);
+  Watched grandchild(pid);
+  // Already gone (then it cannot be opened) or ending.
+  if (grandchild.opened()) EXPECT_TRUE(grandchild.ends());
+}
+
+// Every path a child gets is absolute; its current folder is not one of the user's folders,
+// which it would keep in use, and is short enough for any program.
+TEST(SystemProcessRunnerWindows, ChildStartsInAShortFolderOfItsOwn) {
+  testing::TempDir dir;
+  std::string ffmpeg = install_stand_in(dir);
+  const std::string here = dir.mkdir("当前 目录");
+  const fs::path before = fs::current_path();
+  fs::current_path(platform::fs_path(here));
+  ProcessResult r = SystemProcessRunner().run({ffmpeg, "folder"});
+  fs::current_path(before);
+  ASSERT_TRUE(r.started()) << *r.start_error;
+  ASSERT_FALSE(r.std_out.empty());
+  const std::string folder = r.std_out.substr(0, r.std_out.size() - 1);
+  EXPECT_NE(platform::fs_path(folder), platform::fs_path(here));
+  EXPECT_LT(platform::fs_path(folder).wstring().size(), static_cast<size_t>(MAX_PATH));
+  EXPECT_TRUE(platform::is_directory(folder)) << folder;
 }
 
 }  // namespace

@@ -4,6 +4,13 @@
 //   noise         writes 2 MiB to each of stdout and stderr in alternating 64 KiB pieces,
 //                 then ends with status 3
 //   console       prints "console" when it has a console window, "none" otherwise
+//   folder        prints its current folder, in UTF-8
+//   sleep         sleeps for ten minutes, then ends with status 0
+//   launch FILE   starts a copy of itself with "sleep", as a launcher starts the real
+//                 program, writes that child's process id into FILE (made whole under another
+//                 name, then renamed), and sleeps like it. The child inherits no handle of its
+//                 parent, standard output and error included.
+//   detach FILE   as launch, but ends with status 0 once FILE is written, leaving the child
 //   -hide_banner -i FILE
 //                 the facts of a video, as FFmpeg reports them: a 10-bit PQ (HDR10) HEVC
 //                 stream, on stderr, and status 1 (there is no output to make)
@@ -60,6 +67,41 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc == 2 && std::wcscmp(argv[1], L"console") == 0) {
     write(out, GetConsoleWindow() ? "console\n" : "none\n");
+    return 0;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"folder") == 0) {
+    wchar_t folder[32768];
+    DWORD n = GetCurrentDirectoryW(32768, folder);
+    write(out, utf8(std::wstring(folder, n < 32768 ? n : 0).c_str()) + "\n");
+    return 0;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"sleep") == 0) {
+    Sleep(600000);
+    return 0;
+  }
+  const bool detach = argc == 3 && std::wcscmp(argv[1], L"detach") == 0;
+  if (detach || (argc == 3 && std::wcscmp(argv[1], L"launch") == 0)) {
+    wchar_t self[32768];
+    DWORD n = GetModuleFileNameW(nullptr, self, 32768);
+    if (n == 0 || n >= 32768) return 91;
+    std::wstring command_line = L"\"" + std::wstring(self, n) + L"\" sleep";
+    // No standard handles at all: left alone, wine hands the child ours.
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &si, &pi))
+      return 92;
+    std::wstring part = std::wstring(argv[2]) + L".part";
+    HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 93;
+    write(file, std::to_string(pi.dwProcessId));
+    CloseHandle(file);
+    if (!MoveFileExW(part.c_str(), argv[2], MOVEFILE_REPLACE_EXISTING)) return 94;
+    if (detach) return 0;
+    Sleep(600000);
     return 0;
   }
   if (argc == 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&

@@ -143,6 +143,14 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
     std::string state = in.call({l, "cget", "-state"});
     EXPECT_TRUE(state == "readonly" || state == "disabled") << l << " " << state;
   }
+  // The end of the session saves as the close does, and leaves the window.
+  std::string session_end = in.call({"wm", "protocol", ".", "WM_SAVE_YOURSELF"});
+  ASSERT_FALSE(session_end.empty());
+  std::filesystem::remove(h.settings_file);
+  a.gif_fps.set("12");
+  in.call({"eval", session_end});
+  EXPECT_NE(testing::read_file(h.settings_file).find("\"gif_fps\": \"12\""), std::string::npos);
+  EXPECT_EQ(in.call({"winfo", "exists", "."}), "1");
   // The close button goes through the orderly close.
   std::string close = in.call({"wm", "protocol", ".", "WM_DELETE_WINDOW"});
   ASSERT_FALSE(close.empty());
@@ -151,6 +159,28 @@ TEST(MainWindow, ControlsAreBoundToTheirFieldsAndStartInTheirStates) {
   EXPECT_TRUE(std::filesystem::exists(h.settings_file));
   auto exists = in.try_call({"winfo", "exists", "."});
   EXPECT_TRUE(!exists || *exists == "0");
+}
+
+// English and Chinese Windows list the same family under different names; the window takes
+// the one the system has, so both show the same layout.
+TEST(WindowFonts, WindowsTakesTheYaHeiNameTheSystemLists) {
+  struct Row {
+    std::vector<std::string> installed;
+    std::string family;
+  };
+  const std::vector<Row> rows = {
+      {{"Arial", "Microsoft YaHei", "Microsoft YaHei UI", "微软雅黑"}, "Microsoft YaHei UI"},
+      {{"Arial", "Microsoft YaHei", "Consolas"}, "Microsoft YaHei"},
+      {{"SimSun", "微软雅黑", "Consolas"}, "微软雅黑"},
+      {{"微软雅黑", "Microsoft YaHei"}, "Microsoft YaHei"},
+      {{"Arial", "microsoft yahei ui"}, "微软雅黑"},  // names are compared exactly
+      {{}, "微软雅黑"},
+  };
+  for (const auto& r : rows) {
+    std::string listed;
+    for (const auto& f : r.installed) listed += f + "|";
+    EXPECT_EQ(windows_ui_family(r.installed), r.family) << listed;
+  }
 }
 
 TEST(MainWindow, StylesAndFonts) {
