@@ -63,6 +63,7 @@ bool make_source(const std::string& ffmpeg, const Source& s, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // lines show as they come, also into a file
   const std::string ffmpeg = argc > 1 ? argv[1] : "/usr/bin/ffmpeg";
   const std::string form = argc > 2 ? argv[2] : "GIF";
   char tmpl[] = "/tmp/lumivex-fit-XXXXXX";
