@@ -19,6 +19,7 @@
 #include "convert/result_check.h"
 #include "convert/safe_output.h"
 #include "platform/fs_path.h"
+#include "platform/safe_files.h"
 #include "platform/thread_id.h"
 
 namespace lumivex {
@@ -45,6 +46,25 @@ namespace fs = std::filesystem;
 // A failure of the video, carrying the text the user sees.
 struct VideoFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A result whose size the job's accept_size refused.
+struct SizeRefused : VideoFailure {
+  explicit SizeRefused(std::uintmax_t size)
+      : VideoFailure("结果大小不合要求，未保存"), bytes(size) {}
+  std::uintmax_t bytes;
+};
+
+// Throws SizeRefused when the job limits sizes and refuses `bytes`.
+void check_size(const VideoJob& job, std::uintmax_t bytes) {
+  if (job.accept_size && !job.accept_size(bytes)) throw SizeRefused(bytes);
+}
+
+// What a published result says on the log, where it went, and the size accept_size saw.
+struct Published {
+  std::string line;
+  std::string path;
+  std::uintmax_t checked_bytes = 0;
 };
 
 // FFmpeg's own complaint, or a fixed text when it said nothing legible.
@@ -105,7 +125,8 @@ void write_text_file(const std::string& path, const std::string& text) {
 
 // Makes the package folder and its three files; returns the log's success line. FFmpeg
 // writes the cover and the clip in the private folder; each enters the package once whole.
-std::string make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+// A clip whose size the job refuses takes the package folder with it.
+Published make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
                               NameSource& names, NameTurn& turn, const SafeOutput& work,
                               const std::string& file_name) {
   std::string folder_name = names.live_folder_name(job.src, job.width, job.fps, job.start_at,
@@ -123,12 +144,21 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   const std::string work_cover = work.work_path("封面.jpg");
   const std::string work_clip = work.work_path("动态视频.mov");
   make(live_cover_command(in, work_cover), work_cover, cover);
-  make(live_clip_command(in, work_clip), work_clip, clip);
+  run_command(runner, live_clip_command(in, work_clip), work_clip, clip);
+  const std::uintmax_t clip_bytes = size_or_zero(work_clip);
+  try {
+    check_size(job, clip_bytes);
+  } catch (const SizeRefused&) {
+    platform::remove_tree(package);  // made for this video a moment ago: only the cover
+    throw;
+  }
+  work.publish_as(work_clip, clip);
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
-  return "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
-         megabytes(bytes) + " MB)";
+  return {"[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
+              megabytes(bytes) + " MB)",
+          package, clip_bytes};
 }
 
 // Where a file form's result goes: the name taken for it when the video started, and the
@@ -141,7 +171,7 @@ struct FileTarget {
 
 // Runs the form's commands in the private folder and publishes the result under its taken
 // name (or the next free one); returns the log's success line.
-std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+Published make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
                       const SafeOutput& work, const FileTarget& target,
                       const std::string& file_name) {
   const std::string work_file = work.work_path("output" + output_mode_ext(job.output_mode));
@@ -155,6 +185,8 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
     const std::string& written = i + 1 < commands.size() ? palette : work_file;
     run_command(runner, commands[i], written, target.claimed);
   }
+  const std::uintmax_t bytes = size_or_zero(work_file);
+  check_size(job, bytes);
   std::string output_path = target.claimed;
   if (!work.try_publish_as(work_file, output_path)) {
     // Someone took the name meanwhile: the next name nobody has, or has claimed in this run.
@@ -162,8 +194,9 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
       return target.claims && target.claims->claimed(path);
     });
   }
-  return "[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
-         megabytes(size_or_zero(output_path)) + " MB)";
+  return {"[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
+              megabytes(size_or_zero(output_path)) + " MB)",
+          output_path, bytes};
 }
 
 // How this video's colours are converted: its facts, read once, and what the run's FFmpeg
@@ -189,6 +222,8 @@ HdrKind choose_tone_map(const VideoJob& job, const std::string& file_name,
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names) {
   std::string error;
+  bool refused = false;
+  std::uintmax_t refused_bytes = 0;
   NameTurn turn(job.claims, job.index);
   try {
     const bool live = is_live_mode(job.output_mode);
@@ -216,22 +251,27 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
                    .start_at = job.start_at,
                    .duration_limit = job.duration_limit,
                    .working_folder = cwd,
-                   .tone_map = tone_map};
+                   .tone_map = tone_map,
+                   .crf = job.crf};
     // Leaving this scope, however it happens, removes the private folder and what FFmpeg
     // left in it: a failed or abandoned video leaves nothing under a final name.
     SafeOutput work(job.out_dir);
-    std::string success = live ? make_live_package(job, in, runner, names, turn, work, file_name)
-                               : make_file(job, in, runner, work, target, file_name);
-    if (tone_map != HdrKind::kNone) success += "（HDR 已转换为 SDR）";
-    reporter.log(success);
-    return {true, {}};
+    Published done = live ? make_live_package(job, in, runner, names, turn, work, file_name)
+                          : make_file(job, in, runner, work, target, file_name);
+    if (tone_map != HdrKind::kNone) done.line += "（HDR 已转换为 SDR）";
+    reporter.log(done.line);
+    return {.ok = true, .bytes = done.checked_bytes, .result_path = done.path};
+  } catch (const SizeRefused& e) {
+    refused = true;
+    refused_bytes = e.bytes;
+    error = e.what();
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
     error = "未知错误";
   }
   reporter.log("[失败] " + display_path(job.src) + " -> " + error);
-  return {false, error};
+  return {.ok = false, .error = error, .refused = refused, .bytes = refused_bytes};
 }
 
 }  // namespace lumivex

@@ -2,6 +2,8 @@
 // live package), report on the log and status channels, and say whether it worked.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,12 @@ struct VideoJob {
   // Whether the run's FFmpeg can tone-map HDR, asked once per run; none: asked for this
   // video alone, should it be HDR.
   ToneMapSupport* tone_map_support = nullptr;
+  // The encoder's quality setting for MP4, WebM and the live clip; none: the form's own.
+  std::optional<int> crf;
+  // Asked with the result's size in bytes (a file form's file; a live package's clip)
+  // before it is published: false publishes nothing (a package folder made for it goes
+  // too) and the video fails with VideoOutcome::refused. None: every size is taken.
+  std::function<bool(std::uintmax_t bytes)> accept_size;
 };
 
 // Builds output names with the two naming options (tags on or off, the colour text) read
@@ -68,6 +76,9 @@ class FixedNameSource : public NameSource {
 struct VideoOutcome {
   bool ok = false;
   std::string error;  // on failure: the text recorded for the run's failure summary
+  bool refused = false;     // failed because accept_size refused the result's size
+  std::uintmax_t bytes = 0;  // the size accept_size was asked about, when it was asked
+  std::string result_path;   // on success: the published file or package folder
 };
 
 // Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". Before its

@@ -32,6 +32,25 @@ std::string palette_file_name(std::uint64_t thread_id, int index) {
 
 namespace {
 
+constexpr int kMp4Crf = 23;
+constexpr int kWebmCrf = 32;
+constexpr int kLiveClipCrf = 18;
+
+std::string crf_arg(const FfmpegInput& in, int form_default) {
+  return std::to_string(in.crf.value_or(form_default));
+}
+
+}  // namespace
+
+std::optional<int> form_crf(const std::string& output_mode) {
+  if (output_mode == "MP4短循环") return kMp4Crf;
+  if (output_mode == "WebM短循环") return kWebmCrf;
+  if (output_mode == "抖音实况素材" || output_mode == "实况素材包") return kLiveClipCrf;
+  return std::nullopt;
+}
+
+namespace {
+
 Argv common_leading(const FfmpegInput& in) {
   return {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-y", "-nostats", "-progress",
           "pipe:1"};
@@ -107,7 +126,7 @@ Argv mp4_command(const FfmpegInput& in, const std::string& output_path) {
   Argv argv = leading(in);
   append(argv, {"-vf", video_filter(in, even_height_base_filter(in.fps, in.width)), "-an",
                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-crf",
-                "23"});
+                crf_arg(in, kMp4Crf)});
   return finish_video(argv, in, output_path);
 }
 
@@ -116,7 +135,7 @@ Argv webm_command(const FfmpegInput& in, const std::string& output_path) {
   // VP9 profile 0 (4:2:0, 8 bits) is what browsers and phones play; a 4:4:4 or 10-bit
   // source would otherwise give profile 1, 2 or 3.
   append(argv, {"-vf", video_filter(in, base_filter(in.fps, in.width)), "-an", "-c:v",
-                "libvpx-vp9", "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", "32"});
+                "libvpx-vp9", "-pix_fmt", "yuv420p", "-b:v", "0", "-crf", crf_arg(in, kWebmCrf)});
   return finish_video(argv, in, output_path);
 }
 
@@ -135,7 +154,7 @@ Argv live_clip_command(const FfmpegInput& in, const std::string& clip_path) {
   Argv argv = leading(in);
   append(argv, {"-vf", video_filter(in, even_height_base_filter(in.fps, in.width)), "-an",
                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-profile:v", "high", "-level", "4.1",
-                "-preset", "medium", "-movflags", "+faststart", "-crf", "18"});
+                "-preset", "medium", "-movflags", "+faststart", "-crf", crf_arg(in, kLiveClipCrf)});
   return finish_video(argv, in, clip_path);
 }
 

@@ -27,7 +27,14 @@ struct FfmpegInput {
   // An HDR source is tone-mapped to SDR after scaling, and the H.264 and VP9 results are
   // tagged BT.709; kNone leaves every command as it is for SDR.
   HdrKind tone_map = HdrKind::kNone;
+  // The encoder's quality setting for MP4, WebM and the live clip; no value: the form's own
+  // (form_crf). A size fit steps it upward.
+  std::optional<int> crf;
 };
+
+// The quality setting each H.264 or VP9 form runs with unless told otherwise: 23 for
+// "MP4短循环", 32 for "WebM短循环", 18 for the live clip; no value for the other forms.
+std::optional<int> form_crf(const std::string& output_mode);
 
 // Seconds as the note file writes them: 2.0, 2.5, 1e-05.
 std::string seconds_text(double seconds);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/path_flavour.h"
 #include "convert/hdr_tone_map.h"
 
@@ -204,6 +206,46 @@ TEST(FfmpegArgs, CommandListsByMode) {
 TEST(FfmpegArgs, PaletteFileName) {
   EXPECT_EQ(palette_file_name(12345, 0), "__palette_12345_0.png");
   EXPECT_EQ(palette_file_name(18446744073709551615ull, 17), "__palette_18446744073709551615_17.png");
+}
+
+}  // namespace
+}  // namespace lumivex
+
+namespace lumivex {
+namespace {
+
+// A given quality setting replaces only the value after "-crf"; without one every command
+// is as above, byte for byte.
+TEST(FfmpegArgs, AGivenCrfReplacesOnlyTheFormsOwn) {
+  FfmpegInput own{"/bin/ff", "/in/a.mp4", 480, 8, 96, 0.0, 3.0};
+  FfmpegInput stepped = own;
+  stepped.crf = 29;
+  struct Row {
+    const char* form;
+    Argv (*command)(const FfmpegInput&, const std::string&);
+    std::string own_value;
+  };
+  const std::vector<Row> rows = {{"MP4短循环", mp4_command, "23"},
+                                 {"WebM短循环", webm_command, "32"},
+                                 {"抖音实况素材", live_clip_command, "18"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.form);
+    Argv before = row.command(own, "/o/x");
+    Argv after = row.command(stepped, "/o/x");
+    ASSERT_EQ(before.size(), after.size());
+    auto at = std::find(before.begin(), before.end(), "-crf") - before.begin() + 1;
+    EXPECT_EQ(before[at], row.own_value);
+    EXPECT_EQ(std::to_string(form_crf(row.form).value()), row.own_value);
+    EXPECT_EQ(after[at], "29");
+    after[at] = before[at];
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_EQ(gif_render_command(stepped, "/o/p.png", "/o/x.gif"),
+            gif_render_command(own, "/o/p.png", "/o/x.gif"));
+  EXPECT_EQ(webp_command(stepped, "/o/x.webp"), webp_command(own, "/o/x.webp"));
+  EXPECT_EQ(form_crf("实况素材包"), 18);
+  EXPECT_FALSE(form_crf("GIF"));
+  EXPECT_FALSE(form_crf("WebP动图"));
 }
 
 }  // namespace
