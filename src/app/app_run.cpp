@@ -11,6 +11,7 @@
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
 #include "inputs/output_folder.h"
+#include "convert/run_status_text.h"
 #include "platform/fs_path.h"
 #include "platform/path_limit.h"
 #include "platform/process.h"
@@ -33,6 +34,14 @@ class GifConverterApp::WindowBatchReporter : public BatchReporter {
   void log(const std::string& line) override { app_.ui_reporter().log(line); }
   void status(const std::string& text) override { app_.ui_reporter().status(text); }
   void progress(double percent) override { app_.ui_reporter().progress(percent); }
+  // The run's engine reports at most about ten times a second. The bar only rises; the
+  // status line keeps "请求停止…" once Stop was pressed.
+  void run_progress(const RunProgress& p) override {
+    app_.dispatcher.post([&app = app_, percent = p.percent, text = run_status_text(p)] {
+      if (percent > app.progress_var.get()) app.progress_var.set(percent);
+      if (text && !app.stop_event.load()) app.status_var.set(*text);
+    });
+  }
   void finished(const BatchSummary& s) override {
     app_.dispatcher.post([&app = app_, s] {
       app._on_finish(s.total, s.processed, s.success_count, s.failed);

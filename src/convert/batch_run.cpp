@@ -1,8 +1,13 @@
 #include "convert/batch_run.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
+
+#include "convert/run_progress_meter.h"
 
 namespace lumivex {
 
@@ -12,8 +17,23 @@ namespace {
 // lock; the conversions themselves run outside it.
 class BatchState {
  public:
-  BatchState(const BatchParams& params, BatchCancel& cancel) : params_(params), cancel_(cancel) {
+  using Clock = VideoProgress::Clock;
+
+  BatchState(const BatchParams& params, BatchCancel& cancel)
+      : params_(params),
+        cancel_(cancel),
+        meter_(static_cast<int>(params.videos.size())),
+        started_(Clock::now()) {
     summary_.total = static_cast<int>(params.videos.size());
+  }
+
+  // The video `index` starts: where its commands report how far they are, until record.
+  VideoProgress& start_video(int index) {
+    std::lock_guard lock(mutex_);
+    auto& slot = running_[index];
+    slot = std::make_unique<RunningVideo>();
+    slot->started = Clock::now();
+    return slot->progress;
   }
 
   // The index of the next video to convert, or no value when the list is done or a stop
@@ -27,6 +47,7 @@ class BatchState {
   // Counts one handled video; returns the progress in percent after it.
   double record(int index, const VideoOutcome& outcome) {
     std::lock_guard lock(mutex_);
+    running_.erase(index);  // with the count, so that no report counts the video twice
     if (outcome.ok)
       ++summary_.success_count;
     else
@@ -40,10 +61,63 @@ class BatchState {
     return summary_;
   }
 
+  // Reports how far the run is, when there is something new to say. Under the lock, so that
+  // a report never follows the end of a video it shows as running.
+  void report_progress(BatchReporter& reporter) {
+    std::lock_guard lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    std::vector<JobProgress> jobs;
+    bool news = false;  // a running video has moved, or shows the time spent on it
+    for (const auto& [index, video] : running_) {
+      if (!video->progress.begun()) continue;  // its commands have not started yet
+      JobProgress job{.index = index,
+                      .input = params_.videos[static_cast<size_t>(index)],
+                      .fraction = video->progress.fraction(now),
+                      .elapsed_seconds = seconds_since(video->started, now)};
+      news = news || !job.fraction || *job.fraction > 0;
+      jobs.push_back(std::move(job));
+    }
+    if (!news) return;  // every running video is at its very start (or not begun)
+    RunProgress progress = meter_.measure(summary_.processed, std::move(jobs),
+                                          seconds_since(started_, now));
+    if (!changed(progress)) return;
+    reporter.run_progress(progress);
+    last_reported_ = std::move(progress);
+  }
+
   NameClaims& claims() { return claims_; }
   ToneMapSupport& tone_map_support() { return tone_map_support_; }
 
  private:
+  struct RunningVideo {
+    Clock::time_point started;
+    VideoProgress progress;
+  };
+
+  static double seconds_since(Clock::time_point from, Clock::time_point now) {
+    return std::chrono::duration<double>(now - from).count();
+  }
+
+  // Whether `next` says anything the last report did not: another percent, other videos or
+  // fractions, another whole second of a time shown.
+  bool changed(const RunProgress& next) const {
+    if (!last_reported_) return true;
+    const RunProgress& last = *last_reported_;
+    auto whole = [](std::optional<double> s) { return s ? static_cast<long long>(*s) : -1LL; };
+    if (next.percent != last.percent || next.done != last.done ||
+        whole(next.seconds_left) != whole(last.seconds_left) ||
+        next.running.size() != last.running.size())
+      return true;
+    for (size_t i = 0; i < next.running.size(); ++i) {
+      const JobProgress& a = next.running[i];
+      const JobProgress& b = last.running[i];
+      if (a.index != b.index || a.fraction != b.fraction ||
+          static_cast<long long>(a.elapsed_seconds) != static_cast<long long>(b.elapsed_seconds))
+        return true;
+    }
+    return false;
+  }
+
   const BatchParams& params_;
   BatchCancel& cancel_;
   std::mutex mutex_;
@@ -51,6 +125,49 @@ class BatchState {
   BatchSummary summary_;
   NameClaims claims_;
   ToneMapSupport tone_map_support_;  // whether FFmpeg can tone-map, asked once per run
+  std::map<int, std::unique_ptr<RunningVideo>> running_;  // by index, so in index order
+  RunProgressMeter meter_;
+  const Clock::time_point started_;
+  std::optional<RunProgress> last_reported_;
+};
+
+// Reports the run's progress about ten times a second on a thread of its own, from its
+// start until stop, which waits for the last report to end.
+class ProgressTicker {
+ public:
+  ProgressTicker(BatchState& state, BatchReporter& reporter) {
+    try {
+      thread_ = std::thread([this, &state, &reporter] {
+        std::unique_lock lock(mutex_);
+        while (!cv_.wait_for(lock, kInterval, [this] { return stopping_; })) {
+          lock.unlock();
+          state.report_progress(reporter);
+          lock.lock();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread: the run goes on with the whole-video steps alone.
+    }
+  }
+  ~ProgressTicker() { stop(); }
+  ProgressTicker(const ProgressTicker&) = delete;
+  ProgressTicker& operator=(const ProgressTicker&) = delete;
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{100};
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 std::unique_ptr<ProcessRunner> default_runner(const BatchCancel& cancel) {
@@ -73,7 +190,8 @@ void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
                  .index = *index,
                  .total = static_cast<int>(params.videos.size()),
                  .claims = &state.claims(),
-                 .tone_map_support = &state.tone_map_support()};
+                 .tone_map_support = &state.tone_map_support(),
+                 .progress = &state.start_video(*index)};
     VideoOutcome outcome = convert_video(job, reporter, runner, names);  // never throws
     reporter.progress(state.record(*index, outcome));
   }
@@ -90,6 +208,7 @@ BatchSummary run_batch(const BatchParams& params, BatchReporter& reporter, NameS
     std::vector<std::unique_ptr<ProcessRunner>> runners;
     for (int i = 0; i < workers; ++i) runners.push_back(make_runner(cancel));
 
+    ProgressTicker ticker(state, reporter);
     std::vector<std::thread> helpers;
     try {
       for (int i = 1; i < workers; ++i)
@@ -100,6 +219,7 @@ BatchSummary run_batch(const BatchParams& params, BatchReporter& reporter, NameS
     }
     work(params, state, reporter, names, *runners[0]);
     for (std::thread& t : helpers) t.join();
+    ticker.stop();  // its last report ends before finished
   } catch (...) {
     // A step never throws; should anything else fail, the run still ends with its summary.
   }

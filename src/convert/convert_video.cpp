@@ -1,5 +1,6 @@
 #include "convert/convert_video.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "convert/live_note.h"
 #include "convert/media_facts.h"
 #include "convert/naming.h"
+#include "convert/progress_reader.h"
 #include "convert/result_check.h"
 #include "convert/safe_output.h"
 #include "platform/fs_path.h"
@@ -97,9 +99,26 @@ std::optional<std::string> command_failure(const ProcessResult& result,
   return empty_result_error(result, size_or_zero(written), shown);
 }
 
+// Where a command's progress reports go: the video's progress and the command's place
+// among the video's commands.
+struct CommandStep {
+  VideoProgress* progress = nullptr;
+  size_t step = 0;
+};
+
 void run_command(ProcessRunner& runner, const Argv& argv, const std::string& written,
-                 const std::string& shown) {
-  if (auto error = command_failure(runner.run(argv), written, shown)) throw VideoFailure(*error);
+                 const std::string& shown, CommandStep at) {
+  ProcessResult result;
+  if (at.progress) {
+    at.progress->step_started(at.step);
+    ProgressReader reader;
+    result = runner.run_streaming(argv, [&](std::string_view piece) {
+      if (reader.feed(piece) > 0) at.progress->step_report(reader.snapshot());
+    });
+  } else {
+    result = runner.run(argv);
+  }
+  if (auto error = command_failure(result, written, shown)) throw VideoFailure(*error);
 }
 
 std::string megabytes(std::uintmax_t bytes) {
@@ -137,14 +156,15 @@ Published make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessR
   std::string cover = join_path(package, "封面.jpg");
   std::string clip = join_path(package, "动态视频.mov");
   std::string note = join_path(package, "发布建议.txt");
-  auto make = [&](const Argv& argv, const std::string& work_file, const std::string& path) {
-    run_command(runner, argv, work_file, path);
+  auto make = [&](const Argv& argv, const std::string& work_file, const std::string& path,
+                  size_t step) {
+    run_command(runner, argv, work_file, path, {job.progress, step});
     work.publish_as(work_file, path);
   };
   const std::string work_cover = work.work_path("封面.jpg");
   const std::string work_clip = work.work_path("动态视频.mov");
-  make(live_cover_command(in, work_cover), work_cover, cover);
-  run_command(runner, live_clip_command(in, work_clip), work_clip, clip);
+  make(live_cover_command(in, work_cover), work_cover, cover, 0);
+  run_command(runner, live_clip_command(in, work_clip), work_clip, clip, {job.progress, 1});
   const std::uintmax_t clip_bytes = size_or_zero(work_clip);
   try {
     check_size(job, clip_bytes);
@@ -183,7 +203,7 @@ Published make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& r
     // Only the GIF has a command before its last: the first pass, writing the palette. The
     // user knows neither work file, so a failure names the result's own path.
     const std::string& written = i + 1 < commands.size() ? palette : work_file;
-    run_command(runner, commands[i], written, target.claimed);
+    run_command(runner, commands[i], written, target.claimed, {job.progress, i});
   }
   const std::uintmax_t bytes = size_or_zero(work_file);
   check_size(job, bytes);
@@ -202,8 +222,8 @@ Published make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& r
 // How this video's colours are converted: its facts, read once, and what the run's FFmpeg
 // can do. Notes on the log say when an HDR source keeps its colours as they are.
 HdrKind choose_tone_map(const VideoJob& job, const std::string& file_name,
-                        const std::string& cwd, Reporter& reporter, ProcessRunner& runner) {
-  ColourPlan plan = colour_plan(read_media_facts(runner, job.ffmpeg, job.src, cwd));
+                        const MediaFacts& facts, Reporter& reporter, ProcessRunner& runner) {
+  ColourPlan plan = colour_plan(facts);
   if (plan.dolby_vision_only)
     reporter.log("[提示] " + display_path(file_name) +
                  "：杜比视界视频没有通用的基础画面，将按普通视频转换，颜色可能不准");
@@ -215,6 +235,17 @@ HdrKind choose_tone_map(const VideoJob& job, const std::string& file_name,
     reporter.log("[提示] 当前 ffmpeg 缺少 zscale 或 tonemap 滤镜，无法把 HDR 视频转换为 SDR，"
                  "这些视频的颜色可能发灰、偏淡");
   return HdrKind::kNone;
+}
+
+// How long the result is: the limit, or the rest of the video after the start, whichever
+// is shorter; no value when FFmpeg gave no duration.
+std::optional<double> result_length(const MediaFacts& facts, std::optional<double> start_at,
+                                    std::optional<double> duration_limit) {
+  if (!facts.has_video || !facts.duration) return std::nullopt;
+  const double rest = *facts.duration - std::max(0.0, start_at.value_or(0));
+  const double length = duration_limit ? std::min(*duration_limit, rest) : rest;
+  if (length <= 0) return std::nullopt;
+  return length;
 }
 
 }  // namespace
@@ -242,7 +273,8 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     reporter.log("[处理中] " + display_path(job.src));
 
     const std::string cwd = working_folder();
-    const HdrKind tone_map = choose_tone_map(job, file_name, cwd, reporter, runner);
+    const MediaFacts facts = read_media_facts(runner, job.ffmpeg, job.src, cwd);
+    const HdrKind tone_map = choose_tone_map(job, file_name, facts, reporter, runner);
     FfmpegInput in{.ffmpeg = job.ffmpeg,
                    .input = job.src,
                    .width = job.width,
@@ -256,6 +288,8 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     // Leaving this scope, however it happens, removes the private folder and what FFmpeg
     // left in it: a failed or abandoned video leaves nothing under a final name.
     SafeOutput work(job.out_dir);
+    if (job.progress)
+      job.progress->begin(result_length(facts, job.start_at, job.duration_limit), job.output_mode);
     Published done = live ? make_live_package(job, in, runner, names, turn, work, file_name)
                           : make_file(job, in, runner, work, target, file_name);
     if (tone_map != HdrKind::kNone) done.line += "（HDR 已转换为 SDR）";

@@ -11,6 +11,7 @@
 #include "base/reporter.h"
 #include "convert/name_claims.h"
 #include "convert/tone_map_support.h"
+#include "convert/video_progress.h"
 #include "platform/process.h"
 
 namespace lumivex {
@@ -40,6 +41,8 @@ struct VideoJob {
   // before it is published: false publishes nothing (a package folder made for it goes
   // too) and the video fails with VideoOutcome::refused. None: every size is taken.
   std::function<bool(std::uintmax_t bytes)> accept_size;
+  // Where the video's commands report how far they are; none: nowhere.
+  VideoProgress* progress = nullptr;
 };
 
 // Builds output names with the two naming options (tags on or off, the colour text) read
@@ -88,7 +91,8 @@ struct VideoOutcome {
 // caller records (job.src, outcome.error). Never throws. FFmpeg writes in a private folder
 // (see SafeOutput); a file form's result reaches its final name only when every command
 // succeeded, so a failed or abandoned video leaves no file behind. A live package folder is
-// made first and keeps what reached it.
+// made first and keeps what reached it. FFmpeg's progress reports reach job.progress as the
+// commands run, against the length the facts give.
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names);
 

@@ -76,6 +76,8 @@ class SystemProcessRunner : public ProcessRunner {
   SystemProcessRunner();
   explicit SystemProcessRunner(std::shared_ptr<ChildGroup> group);
   ProcessResult run(const std::vector<std::string>& argv) override;
+  ProcessResult run_streaming(const std::vector<std::string>& argv,
+                              const OutputSink& on_std_out) override;
 
  private:
   std::shared_ptr<ChildGroup> group_;

@@ -50,8 +50,9 @@ bool make_pipe(Fd& read_end, Fd& write_end) {
 }
 
 // Drains both pipes together: a child blocked writing one of them while we wait on the
-// other would never finish.
-void drain(Fd& out_fd, Fd& err_fd, std::string& out, std::string& err) {
+// other would never finish. Standard output also goes to the sink as it arrives.
+void drain(Fd& out_fd, Fd& err_fd, std::string& out, std::string& err,
+           const ProcessRunner::OutputSink& on_std_out) {
   std::array<pollfd, 2> fds{{{out_fd.get(), POLLIN, 0}, {err_fd.get(), POLLIN, 0}}};
   std::string* sinks[2] = {&out, &err};
   int open = 2;
@@ -67,6 +68,7 @@ void drain(Fd& out_fd, Fd& err_fd, std::string& out, std::string& err) {
       ssize_t got = ::read(fds[i].fd, buf, sizeof buf);
       if (got > 0) {
         sinks[i]->append(buf, static_cast<size_t>(got));
+        if (i == 0 && on_std_out) on_std_out(std::string_view(buf, static_cast<size_t>(got)));
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         fds[i].fd = -1;  // end of stream; poll ignores negative descriptors
         --open;
@@ -174,6 +176,11 @@ int wait_for_exit(pid_t pid, ChildGroup::State& children) {
 }  // namespace
 
 ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
+  return run_streaming(argv, {});
+}
+
+ProcessResult SystemProcessRunner::run_streaming(const std::vector<std::string>& argv,
+                                                 const OutputSink& on_std_out) {
   ProcessResult result;
   if (argv.empty()) {
     result.start_error = system_message(EINVAL);
@@ -193,7 +200,7 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   // Only the child may hold the write ends, or the reads below never see the end.
   out_write.reset();
   err_write.reset();
-  drain(out_read, err_read, result.std_out, result.std_err);
+  drain(out_read, err_read, result.std_out, result.std_err, on_std_out);
   result.exit_code = wait_for_exit(pid, children);
   return result;
 }

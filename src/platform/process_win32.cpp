@@ -40,11 +40,15 @@ bool make_pipe(Handle& read_end, Handle& write_end) {
   return SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0) != 0;
 }
 
-void read_all(HANDLE pipe, std::string& sink) {
+// Reads until the child's end closes (ReadFile then fails with ERROR_BROKEN_PIPE), handing
+// each piece to `on_piece` as well when there is one.
+void read_all(HANDLE pipe, std::string& sink, const ProcessRunner::OutputSink& on_piece = {}) {
   char buf[65536];
   DWORD got = 0;
-  while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0)
-    sink.append(buf, got);  // ends with ERROR_BROKEN_PIPE once the child's end closes
+  while (ReadFile(pipe, buf, sizeof buf, &got, nullptr) && got > 0) {
+    sink.append(buf, got);
+    if (on_piece) on_piece(std::string_view(buf, got));
+  }
 }
 
 // The null device, opened so that the child can inherit it as its standard input.
@@ -198,6 +202,11 @@ int wait_for_exit(HANDLE process, ChildGroup::State& children) {
 }  // namespace
 
 ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
+  return run_streaming(argv, {});
+}
+
+ProcessResult SystemProcessRunner::run_streaming(const std::vector<std::string>& argv,
+                                                 const OutputSink& on_std_out) {
   ProcessResult result;
   if (argv.empty()) {
     result.start_error = system_message(ERROR_INVALID_PARAMETER);
@@ -225,9 +234,10 @@ ProcessResult SystemProcessRunner::run(const std::vector<std::string>& argv) {
   out_write.reset();
   err_write.reset();
 
-  // One reader per pipe, so neither pipe can fill up while we wait on the other.
+  // One reader per pipe, so neither pipe can fill up while we wait on the other; standard
+  // output is read here, so that the sink runs on the calling thread.
   std::thread err_reader([&] { read_all(err_read.get(), result.std_err); });
-  read_all(out_read.get(), result.std_out);
+  read_all(out_read.get(), result.std_out, on_std_out);
   err_reader.join();
 
   result.exit_code = wait_for_exit(process.get(), children);

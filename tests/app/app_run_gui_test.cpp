@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "inputs/input_scan.h"
@@ -203,6 +204,70 @@ TEST(RunWindow, OneRunPerOutputForm) {
       }
     }
   }
+}
+
+// A GIF of a whole 20 s video: while it converts, the bar rises and the status line says
+// how far the video is and, soon, how long is left; the end is as it always was.
+TEST(RunWindow, TheBarAndTheStatusLineMoveThroughAVideo) {
+  TempDir media;
+  std::string src = media.file("长 clip.mp4");
+  auto r = platform::SystemProcessRunner().run(
+      {"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+       "testsrc2=size=640x360:rate=25:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
+       "-pix_fmt", "yuv420p", src});
+  ASSERT_TRUE(r.succeeded()) << r.std_err;
+  Rig rig;
+  ASSERT_TRUE(rig.h->app);
+  auto& a = rig.app();
+  rig.add_files({src});
+  rig.pick(a.window->output_mode_menu, "GIF");
+  rig.pick(a.window->width_menu, "640");
+  rig.pick(a.window->duration_menu, "全视频");
+  rig.press(a.window->btn_start);
+
+  const std::regex running("转换中：长 clip\\.mp4（([0-9]+)%(，剩余约 [0-9 小时分钟秒]+)?）");
+  std::vector<double> bar;
+  std::vector<std::string> statuses;
+  auto sample = [&] {
+    double now = a.progress_var.get();
+    if (bar.empty() || bar.back() != now) bar.push_back(now);
+    std::string status = a.status_var.get();
+    if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
+  };
+  // Sampled at every turn of the event loop until the time left shows, then to the end.
+  ASSERT_TRUE(rig.wait_for([&] {
+    sample();
+    return statuses.back().find("，剩余约 ") != std::string::npos;
+  }));
+  ASSERT_TRUE(rig.h->tk.wait_until(
+      [&] {
+        sample();
+        return rig.idle() && !a._run_active.load();
+      },
+      std::chrono::minutes(3)));
+
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+  EXPECT_GT(std::count_if(bar.begin(), bar.end(), [](double v) { return v > 0 && v < 100; }), 3);
+  EXPECT_EQ(bar.back(), 100.0);
+  // The texts in order: the start, the video's own line and then its progress, the summary.
+  ASSERT_GE(statuses.size(), 2u);
+  int last_percent = -1;
+  for (size_t i = 0; i + 1 < statuses.size(); ++i) {
+    if (statuses[i] == "准备开始… 共 1 个视频" || statuses[i] == "转换中：长 clip.mp4") {
+      EXPECT_EQ(last_percent, -1) << statuses[i];
+      continue;
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(statuses[i], m, running)) << statuses[i];
+    EXPECT_LE(last_percent, std::stoi(m[1])) << statuses[i];
+    last_percent = std::stoi(m[1]);
+  }
+  EXPECT_GE(last_percent, 0);
+  EXPECT_EQ(statuses.back(), "处理完成：共 1 个，成功 1，失败 0");
+  EXPECT_EQ(a.status_var.get(), "处理完成：共 1 个，成功 1，失败 0");
+  // The log is as before: no progress in it.
+  for (const auto& line : rig.log()) EXPECT_EQ(line.find('%'), std::string::npos) << line;
+  EXPECT_EQ(rig.log_tagged("[成功]").size(), 1u);
 }
 
 TEST(RunWindow, OneFailingVideoOfThreeIsSummarised) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -54,6 +55,37 @@ TEST(SystemProcessRunner, LargeInterleavedOutputOnBothStreamsWithoutDeadlock) {
   EXPECT_FALSE(r.succeeded());
   EXPECT_EQ(r.std_out, std::string(2u << 20, 'o'));
   EXPECT_EQ(r.std_err, std::string(2u << 20, 'e'));
+}
+
+// The child waits, after its first line, until the sink has seen that line: it can finish
+// only when its output arrives while it runs. A mebibyte on standard error meanwhile must
+// not block it.
+TEST(SystemProcessRunner, StreamingHandsOutputOverWhileTheChildRuns) {
+  testing::TempDir dir;
+  const std::string gate = dir.file("gate");
+  std::string child = script(dir, "progress",
+                             "printf 'frame=1\nprogress=continue\n'\n"
+                             "head -c 1048576 /dev/zero | tr '\\0' e >&2\n"
+                             "i=0; while [ ! -e \"$1\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                             "[ -e \"$1\" ] && printf 'frame=2\nprogress=end\n' || printf 'late\n'\n"
+                             "exit 4\n");
+  SystemProcessRunner runner;
+  std::string seen;
+  bool on_this_thread = true;
+  const auto caller = std::this_thread::get_id();
+  ProcessResult r = runner.run_streaming({child, gate}, [&](std::string_view piece) {
+    on_this_thread = on_this_thread && std::this_thread::get_id() == caller;
+    seen += piece;
+    if (seen.find("progress=continue\n") != std::string::npos) std::ofstream(gate) << "open";
+  });
+  ASSERT_TRUE(r.started());
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_EQ(seen, "frame=1\nprogress=continue\nframe=2\nprogress=end\n");
+  EXPECT_EQ(r.std_out, seen);
+  EXPECT_EQ(r.std_err, std::string(1u << 20, 'e'));
+  EXPECT_TRUE(on_this_thread);
+  // Without a sink it is run as before.
+  EXPECT_EQ(runner.run_streaming({"/bin/echo", "x"}, {}).std_out, "x\n");
 }
 
 TEST(SystemProcessRunner, StatusesAndStartFailures) {

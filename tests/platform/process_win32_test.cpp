@@ -14,6 +14,7 @@
 #include "platform/executable.h"
 #include "platform/fs_path.h"
 #include "platform/process.h"
+#include "platform/wide.h"
 #include "support/temp_dir.h"
 
 namespace lumivex {
@@ -74,6 +75,32 @@ TEST(SystemProcessRunnerWindows, ExitStatusesAndLargeOutputOnBothStreams) {
   EXPECT_EQ(noisy.exit_code, 3);
   EXPECT_EQ(noisy.std_out, std::string(2u << 20, 'o'));
   EXPECT_EQ(noisy.std_err, std::string(2u << 20, 'e'));
+}
+
+// The stand-in waits, after its first block, until the sink has seen it: it can finish only
+// when its output arrives while it runs. A mebibyte on standard error meanwhile must not
+// block it, and no console window opens.
+TEST(SystemProcessRunnerWindows, StreamingHandsOutputOverWhileTheChildRuns) {
+  testing::TempDir dir;
+  std::string ffmpeg = install_stand_in(dir);
+  const std::string gate = dir.file("门");
+  SystemProcessRunner runner;
+  std::string seen;
+  bool on_this_thread = true;
+  const DWORD caller = GetCurrentThreadId();
+  ProcessResult r = runner.run_streaming({ffmpeg, "progress", gate}, [&](std::string_view piece) {
+    on_this_thread = on_this_thread && GetCurrentThreadId() == caller;
+    seen += piece;
+    if (seen.find("progress=continue\n") != std::string::npos)
+      CloseHandle(CreateFileW(platform::widen(gate).c_str(), GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  });
+  ASSERT_TRUE(r.started()) << *r.start_error;
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_EQ(seen, "frame=1\nprogress=continue\nframe=2\nprogress=end\n");
+  EXPECT_EQ(r.std_out, seen);
+  EXPECT_EQ(r.std_err, std::string(1u << 20, 'e'));
+  EXPECT_TRUE(on_this_thread);
 }
 
 // The program is a GUI program without a console of its own; a console program it starts

@@ -11,6 +11,8 @@
 //                 name, then renamed), and sleeps like it. The child inherits no handle of its
 //                 parent, standard output and error included.
 //   detach FILE   as launch, but ends with status 0 once FILE is written, leaving the child
+//   progress GATE prints a progress block on stdout, 1 MiB on stderr, waits until the file
+//                 GATE exists (at most 20 s), prints the last block and ends with status 4
 //   -hide_banner -i FILE
 //                 the facts of a video, as FFmpeg reports them: a 10-bit PQ (HDR10) HEVC
 //                 stream, on stderr, and status 1 (there is no output to make)
@@ -21,7 +23,9 @@
 //                 argument, the output file, prints a progress report of a few pictures on
 //                 stdout, as "-progress pipe:1" makes FFmpeg do, and ends with status 0.
 //                 When LUMIVEX_STAND_IN_LOG names a file, each argument is added to it on a
-//                 line of its own, in UTF-8, and an empty line after the last
+//                 line of its own, in UTF-8, and an empty line after the last. When
+//                 LUMIVEX_STAND_IN_GATE names a file, the report stops half-way through the
+//                 3 s video until that file exists (at most 20 s)
 //   (anything)    prints every argument as <arg> on a line of its own, in UTF-8, twice: as the
 //                 C runtime split the command line and as CommandLineToArgvW splits it
 #include <windows.h>
@@ -51,6 +55,11 @@ void write(HANDLE h, const std::string& text) {
   }
 }
 
+// Waits until the file exists, for at most 20 s.
+void wait_for_file(const wchar_t* path) {
+  for (int i = 0; i < 1000 && GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(20);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -64,6 +73,13 @@ int wmain(int argc, wchar_t** argv) {
       write(err, e);
     }
     return 3;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"progress") == 0) {
+    write(out, "frame=1\nprogress=continue\n");
+    write(err, std::string(1 << 20, 'e'));
+    wait_for_file(argv[2]);
+    write(out, "frame=2\nprogress=end\n");
+    return 4;
   }
   if (argc == 2 && std::wcscmp(argv[1], L"console") == 0) {
     write(out, GetConsoleWindow() ? "console\n" : "none\n");
@@ -138,6 +154,11 @@ int wmain(int argc, wchar_t** argv) {
       for (int i = 1; i < argc; ++i) lines += utf8(argv[i]) + "\n";
       write(log, lines + "\n");
       CloseHandle(log);
+    }
+    wchar_t gate[MAX_PATH];
+    if (GetEnvironmentVariableW(L"LUMIVEX_STAND_IN_GATE", gate, MAX_PATH) > 0) {
+      write(out, "frame=12\nout_time_us=1500000\nprogress=continue\n");
+      wait_for_file(gate);
     }
     write(out, "frame=5\nout_time_us=200000\nprogress=end\n");
     return 0;
