@@ -75,6 +75,7 @@ void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
                  .claims = &state.claims(),
                  .tone_map_support = &state.tone_map_support()};
     VideoOutcome outcome = convert_video(job, reporter, runner, names);  // never throws
+    reporter.video_finished(*index, job.src, outcome);
     reporter.progress(state.record(*index, outcome));
   }
 }

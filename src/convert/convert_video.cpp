@@ -103,14 +103,22 @@ void write_text_file(const std::string& path, const std::string& text) {
   }
 }
 
-// Makes the package folder and its three files; returns the log's success line. FFmpeg
-// writes the cover and the clip in the private folder; each enters the package once whole.
-std::string make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                              NameSource& names, NameTurn& turn, const SafeOutput& work,
-                              const std::string& file_name) {
+// What a form made: the log's success line, the result's path and its size.
+struct Made {
+  std::string line;
+  std::string output;
+  std::uintmax_t bytes = 0;
+};
+
+// Makes the package folder and its three files. FFmpeg writes the cover and the clip in the
+// private folder; each enters the package once whole. `package` is set as soon as the folder
+// exists.
+Made make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+                       NameSource& names, NameTurn& turn, const SafeOutput& work,
+                       const std::string& file_name, std::string& package) {
   std::string folder_name = names.live_folder_name(job.src, job.width, job.fps, job.start_at,
                                                    job.duration_limit);
-  std::string package = turn.claim([&](const ExistsQuery& claimed) {
+  package = turn.claim([&](const ExistsQuery& claimed) {
     return work.create_folder(folder_name, claimed);
   });
   std::string cover = join_path(package, "封面.jpg");
@@ -127,8 +135,10 @@ std::string make_live_package(const VideoJob& job, const FfmpegInput& in, Proces
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
-  return "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
-         megabytes(bytes) + " MB)";
+  return {.line = "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
+                  megabytes(bytes) + " MB)",
+          .output = package,
+          .bytes = bytes};
 }
 
 // Where a file form's result goes: the name taken for it when the video started, and the
@@ -140,10 +150,9 @@ struct FileTarget {
 };
 
 // Runs the form's commands in the private folder and publishes the result under its taken
-// name (or the next free one); returns the log's success line.
-std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                      const SafeOutput& work, const FileTarget& target,
-                      const std::string& file_name) {
+// name (or the next free one).
+Made make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+               const SafeOutput& work, const FileTarget& target, const std::string& file_name) {
   const std::string work_file = work.work_path("output" + output_mode_ext(job.output_mode));
   const std::string palette =
       work.work_path(palette_file_name(platform::current_thread_id(), job.index));
@@ -162,8 +171,11 @@ std::string make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner&
       return target.claims && target.claims->claimed(path);
     });
   }
-  return "[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
-         megabytes(size_or_zero(output_path)) + " MB)";
+  std::uintmax_t bytes = size_or_zero(output_path);
+  return {.line = "[成功] " + display_path(file_name) + " -> " + display_path(output_path) +
+                  " (" + megabytes(bytes) + " MB)",
+          .output = output_path,
+          .bytes = bytes};
 }
 
 // How this video's colours are converted: its facts, read once, and what the run's FFmpeg
@@ -189,6 +201,7 @@ HdrKind choose_tone_map(const VideoJob& job, const std::string& file_name,
 VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunner& runner,
                            NameSource& names) {
   std::string error;
+  std::string package;  // the live package's folder, once made
   NameTurn turn(job.claims, job.index);
   try {
     const bool live = is_live_mode(job.output_mode);
@@ -220,18 +233,18 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     // Leaving this scope, however it happens, removes the private folder and what FFmpeg
     // left in it: a failed or abandoned video leaves nothing under a final name.
     SafeOutput work(job.out_dir);
-    std::string success = live ? make_live_package(job, in, runner, names, turn, work, file_name)
-                               : make_file(job, in, runner, work, target, file_name);
-    if (tone_map != HdrKind::kNone) success += "（HDR 已转换为 SDR）";
-    reporter.log(success);
-    return {true, {}};
+    Made made = live ? make_live_package(job, in, runner, names, turn, work, file_name, package)
+                     : make_file(job, in, runner, work, target, file_name);
+    if (tone_map != HdrKind::kNone) made.line += "（HDR 已转换为 SDR）";
+    reporter.log(made.line);
+    return {.ok = true, .output = made.output, .bytes = made.bytes};
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
     error = "未知错误";
   }
   reporter.log("[失败] " + display_path(job.src) + " -> " + error);
-  return {false, error};
+  return {.ok = false, .error = error, .output = package};
 }
 
 }  // namespace lumivex

@@ -2,6 +2,7 @@
 // live package), report on the log and status channels, and say whether it worked.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,6 +69,10 @@ class FixedNameSource : public NameSource {
 struct VideoOutcome {
   bool ok = false;
   std::string error;  // on failure: the text recorded for the run's failure summary
+  // The result's path: the file, or the live package's folder. On failure the package
+  // folder when it was made (it keeps what reached it), otherwise empty.
+  std::string output;
+  std::uintmax_t bytes = 0;  // on success: the file's size, or the package's three files
 };
 
 // Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". Before its
