@@ -172,7 +172,7 @@ int run_program(const std::vector<std::string>& args) {
   std::atomic<int> interrupts{0};
   BatchCancel cancel(stop_requested);
   RunReporter reporter(shown, processes_ended);
-  watch_interrupts([&](int count) {
+  InterruptWatch watch([&](int count) {
     interrupts.store(count);
     if (count == 1) {
       cancel.request_stop();

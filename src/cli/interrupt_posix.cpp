@@ -3,24 +3,34 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <system_error>
 #include <thread>
 
 namespace lumivex::cli {
 
-void watch_interrupts(std::function<void(int count)> on_interrupt) {
+InterruptWatch::InterruptWatch(std::function<void(int count)> on_interrupt)
+    : target_(std::make_shared<Target>()) {
+  target_->on_interrupt = std::move(on_interrupt);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  try {
+    std::thread([set, target = target_] {
+      for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) == 0) target->deliver();
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    return;  // no watch: the signals keep their usual effect
+  }
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread([set, on_interrupt = std::move(on_interrupt)] {
-    int count = 0;
-    for (;;) {
-      int signal = 0;
-      if (sigwait(&set, &signal) != 0) continue;
-      on_interrupt(++count);
-    }
-  }).detach();
+}
+
+InterruptWatch::~InterruptWatch() {
+  std::lock_guard lock(target_->mutex);
+  target_->on_interrupt = nullptr;
 }
 
 }  // namespace lumivex::cli

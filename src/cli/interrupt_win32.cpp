@@ -2,35 +2,39 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 namespace lumivex::cli {
 
 namespace {
 
-std::function<void(int)>* g_on_interrupt = nullptr;
-std::atomic<int> g_count{0};
+// The console's handler has no argument of ours: the watch's target lives here for good.
+std::shared_ptr<InterruptWatch::Target>* g_target = nullptr;
 
 // Runs on a thread the system starts for each event.
 BOOL WINAPI on_console_event(DWORD event) {
-  if (!g_on_interrupt) return FALSE;
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      (*g_on_interrupt)(++g_count);
-      return TRUE;
-    default:
-      // The console is closing: end the children now; the system then ends the program.
-      (*g_on_interrupt)(g_count = 2);
-      return FALSE;
+  if (!g_target) return FALSE;
+  InterruptWatch::Target& target = **g_target;
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    target.deliver();
+    return TRUE;
   }
+  // The console is closing: as a second interrupt, the children end now; the system then
+  // ends the program.
+  while (target.count < 2) target.deliver();
+  return FALSE;
 }
 
 }  // namespace
 
-void watch_interrupts(std::function<void(int count)> on_interrupt) {
-  g_on_interrupt = new std::function<void(int)>(std::move(on_interrupt));  // lives to the end
+InterruptWatch::InterruptWatch(std::function<void(int count)> on_interrupt)
+    : target_(std::make_shared<Target>()) {
+  target_->on_interrupt = std::move(on_interrupt);
+  g_target = new std::shared_ptr<Target>(target_);  // kept to the end of the process
   SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+InterruptWatch::~InterruptWatch() {
+  std::lock_guard lock(target_->mutex);
+  target_->on_interrupt = nullptr;
 }
 
 }  // namespace lumivex::cli
