@@ -15,6 +15,9 @@ InterruptWatch::InterruptWatch(std::function<void(int count)> on_interrupt)
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  // Blocked first, so that the watch's thread starts with them blocked too (sigwait needs
+  // that) and no other thread ever takes them.
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
   try {
     std::thread([set, target = target_] {
       for (;;) {
@@ -23,9 +26,8 @@ InterruptWatch::InterruptWatch(std::function<void(int count)> on_interrupt)
       }
     }).detach();
   } catch (const std::system_error&) {
-    return;  // no watch: the signals keep their usual effect
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // no watch: the signals keep their effect
   }
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 InterruptWatch::~InterruptWatch() {

@@ -34,7 +34,8 @@ TEST(CliDisplay, LiveBlockShowsTheBarTheCountTheTimeLeftAndEachRunningVideo) {
   EXPECT_EQ(live_lines(start, 0),
             (std::vector<std::string>{"[........................]   0%  0/2  剩余 --:--"}));
   // Cut to the terminal's width, wide characters counting twice.
-  EXPECT_EQ(live_lines(two_running(), 14)[1], "  [4] 片段 ");
+  EXPECT_EQ(live_lines(two_running(), 12)[1], "  [4] 片段 ");
+  EXPECT_EQ(live_lines(two_running(), 14)[1], "  [4] 片段 一.");
 }
 
 TEST(CliDisplay, WidthsAndClocks) {
@@ -93,7 +94,7 @@ TEST(CliDisplay, LiveBlockIsRedrawnInPlaceAndFinishedLinesStayAboveIt) {
   reporter.video_finished(3, "/v/片段 一.mp4", {.ok = true, .output = "/o/片段 一.gif", .bytes = 0});
   EXPECT_EQ(r.out, "\x1b[3F\x1b[J"
                    "[成功] /v/片段 一.mp4 -> /o/片段 一.gif (0.00 MB)\n"
-                   "[###########.............]  50%  4/8  剩余 0:42\n"
+                   "[############............]  50%  4/8  剩余 0:42\n"
                    "  [5] b\\nc.mov  进行中  1:01\n");
   r.out.clear();
   r.err.clear();

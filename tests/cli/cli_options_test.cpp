@@ -59,7 +59,7 @@ TEST(CliOptions, BadLinesEndWithTheMessageAndTheHint) {
       {{"--bogus", "a.mp4"}, "无法识别的选项：--bogus"},
       {{"-leading.mp4"}, "无法识别的选项：-leading.mp4"},
       {{"a.mp4", "--width"}, "选项 --width 缺少取值"},
-      {{"a.mp4", "-o"}, "选项 -o 缺少取值"},
+      {{"a.mp4", "-o"}, "选项 --output 缺少取值"},  // named by its long name
   };
   for (const Row& row : rows) {
     ParsedLine parsed = parse_command_line(row.args, kVersion);

@@ -33,6 +33,12 @@ namespace fs = std::filesystem;
 using testing::run_cli_in_shell;
 using testing::TempDir;
 
+// Makes a tiny video at `path`, its folder first.
+void video_at(const std::string& path) {
+  std::filesystem::create_directories(platform::fs_path(path).parent_path());
+  testing::make_video(path, "160x120", 1.0, false);
+}
+
 std::map<std::string, std::string> files_below(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(platform::fs_path(dir))) {
@@ -172,7 +178,7 @@ TEST(CliPipeline, PathListsWithNulSeparatorsFromFind) {
   TempDir tmp;
   // A name with a line break is why -0 exists; a leading "-" needs no "--" in a list.
   for (const char* name : {"in/line\nbreak.mp4", "in/-lead.mp4", "in/sub/片段 [1].mp4"})
-    testing::make_video(tmp.file(name), "160x120", 1.0, false);
+    video_at(tmp.file(name));
   auto r = run_cli_in_shell(
       "cd \"$1\" && find . -name '*.mp4' -print0 | \"$0\" -0 -q -f webp -p tiny -o \"$2\" -",
       {tmp.file("in"), tmp.file("out")});
@@ -206,7 +212,7 @@ TEST(CliPipeline, TwoProgramsWritingIntoOneFolderNeverTakeTheSameName) {
 TEST(CliPipeline, GnuParallelOverAFolderGivesWhatOneRunGives) {
   TempDir tmp;
   for (const char* name : {"a.mp4", "b [2].mov", "片段 $x.mp4", "sub/d e.mp4"})
-    testing::make_video(tmp.file(std::string("in/") + name), "160x120", 1.0, false);
+    video_at(tmp.file(std::string("in/") + name));
   auto one = run_cli_in_shell("\"$0\" -q -f gif -p tiny -o \"$2\" \"$1\"",
                               {tmp.file("in"), tmp.file("one")});
   ASSERT_EQ(one.exit_code, 0) << one.std_err;

@@ -22,6 +22,12 @@ using nlohmann::json;
 using testing::run_cli;
 using testing::TempDir;
 
+// Makes a tiny video at `path`, its folder first.
+void video_at(const std::string& path) {
+  std::filesystem::create_directories(platform::fs_path(path).parent_path());
+  testing::make_video(path, "160x120", 1.0, false);
+}
+
 std::map<std::string, std::string> files_below(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(platform::fs_path(dir))) {
@@ -51,7 +57,7 @@ TEST(CliRun, EachFormWithOneAndThreeJobsGivesTheSameFiles) {
   TempDir tmp;
   // Two sources share a stem: which gets the numbered name must not depend on the jobs.
   for (const char* rel : {"a/clip.mp4", "b/clip.mp4", "c/长 name [1].mov"})
-    testing::make_video(tmp.path() + "/in/" + rel, "160x120", 1.0, false);
+    video_at(tmp.path() + "/in/" + rel);
   struct Form {
     std::string name;
     std::vector<std::string> expected;
@@ -96,7 +102,7 @@ TEST(CliRun, EachFormWithOneAndThreeJobsGivesTheSameFiles) {
 
 TEST(CliRun, JsonLinesTellEveryVideoAndTheSummary) {
   TempDir tmp;
-  testing::make_video(tmp.path() + "/in/good.mp4", "160x120", 1.0, true);
+  video_at(tmp.path() + "/in/good.mp4");
   tmp.write("in/broken.mp4", "not a video");
   tmp.write("in/notes.txt", "x");
   std::string out = tmp.path() + "/out";
