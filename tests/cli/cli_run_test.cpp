@@ -95,8 +95,14 @@ TEST(CliRun, EachFormWithOneAndThreeJobsGivesTheSameFiles) {
     std::vector<std::string> expected = form.expected;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected) << form.name;
-    EXPECT_TRUE(results[1] == results[3]) << form.name << "\n-j 1:\n" << outputs(results[1])
-                                          << "-j 3:\n" << outputs(results[3]);
+    // WebM files carry a random segment id of the muxer's own: the same picture and size,
+    // never the same bytes twice.
+    if (form.name == "webm") {
+      EXPECT_EQ(outputs(results[1]), outputs(results[3]));
+    } else {
+      EXPECT_TRUE(results[1] == results[3]) << form.name << "\n-j 1:\n" << outputs(results[1])
+                                            << "-j 3:\n" << outputs(results[3]);
+    }
   }
 }
 
