@@ -39,7 +39,7 @@ TEST(CliWindows, CjkNamesThroughTheCommandLineAndJsonLines) {
   const std::string result = out + "\\片段 😀 a;$b_w480_fps8_d3_mp4.mp4";
   EXPECT_EQ(events[1]["output"], result);
   EXPECT_EQ(events[1]["bytes"], fs::file_size(platform::fs_path(result)));
-  EXPECT_EQ(testing::read_file(result), "stand-in output");
+  EXPECT_EQ(testing::read_file(result), "stand-in output\n");
   EXPECT_EQ(events[2]["event"], "summary");
   EXPECT_EQ(events[2]["exit_code"], 0);
 
