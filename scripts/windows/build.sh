@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program on Debian and lays out the portable folder:
-#   build-win/                          the cross build (Lumivex.exe, core_tests.exe)
+#   build-win/                          the cross build (Lumivex.exe, lumivex-cli.exe, core_tests.exe)
 #   out/windows/Lumivex/                the portable folder
 #   out/windows/Lumivex-windows-x64.zip the same folder zipped
 #   out/windows/Lumivex-<version>-setup.exe  the setup program (NSIS) that installs it
@@ -35,6 +35,8 @@ cmake --build build-win -j "$jobs"
 dist=out/windows
 rm -rf "$dist/Lumivex" "$dist/Lumivex-windows-x64.zip" "$dist"/Lumivex-*-setup.exe
 cmake --install build-win --prefix "$dist/Lumivex" >/dev/null
+# The terminal program, a console program beside the window's.
+cp build-win/lumivex-cli.exe "$dist/Lumivex/"
 (cd "$dist" && zip -qr Lumivex-windows-x64.zip Lumivex)
 makensis -V2 -DSOURCE_DIR="$root/$dist/Lumivex" -DOUTDIR="$root/$dist" build-win/lumivex.nsi
 echo "Portable folder: $dist/Lumivex  (zipped: $dist/Lumivex-windows-x64.zip)"

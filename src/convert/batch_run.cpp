@@ -193,6 +193,7 @@ void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
                  .tone_map_support = &state.tone_map_support(),
                  .progress = &state.start_video(*index)};
     VideoOutcome outcome = convert_video(job, reporter, runner, names);  // never throws
+    reporter.video_finished(*index, job.src, outcome);
     reporter.progress(state.record(*index, outcome));
   }
 }

@@ -45,6 +45,10 @@ class BatchReporter : public Reporter {
   virtual void finished(const BatchSummary& summary) = 0;
   // How far the run is between the whole-video steps, at most about ten times a second.
   virtual void run_progress(const RunProgress& /*progress*/) {}
+  // One video handled: `index` is its place in the run's list, `input` its path. Comes
+  // after the video's own log lines.
+  virtual void video_finished(int /*index*/, const std::string& /*input*/,
+                              const VideoOutcome& /*outcome*/) {}
 };
 
 // One run's stop. A stop request lets the running videos finish and starts no new one;

@@ -63,12 +63,6 @@ void check_size(const VideoJob& job, std::uintmax_t bytes) {
 }
 
 // What a published result says on the log, where it went, and the size accept_size saw.
-struct Published {
-  std::string line;
-  std::string path;
-  std::uintmax_t checked_bytes = 0;
-};
-
 // FFmpeg's own complaint, or a fixed text when it said nothing legible.
 std::string command_error_text(const ProcessResult& result) {
   if (!result.started()) return "无法启动 ffmpeg：" + *result.start_error;
@@ -142,15 +136,24 @@ void write_text_file(const std::string& path, const std::string& text) {
   }
 }
 
-// Makes the package folder and its three files; returns the log's success line. FFmpeg
-// writes the cover and the clip in the private folder; each enters the package once whole.
-// A clip whose size the job refuses takes the package folder with it.
-Published make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                              NameSource& names, NameTurn& turn, const SafeOutput& work,
-                              const std::string& file_name) {
+// What a form made: the log's success line, the result's path and its size, and the size
+// the job was asked to accept (a file's; a live package's clip).
+struct Made {
+  std::string line;
+  std::string output;
+  std::uintmax_t bytes = 0;
+  std::uintmax_t checked_bytes = 0;
+};
+
+// Makes the package folder and its three files. FFmpeg writes the cover and the clip in the
+// private folder; each enters the package once whole. `package` is set as soon as the folder
+// exists. A clip whose size the job refuses takes the package folder with it.
+Made make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+                       NameSource& names, NameTurn& turn, const SafeOutput& work,
+                       const std::string& file_name, std::string& package) {
   std::string folder_name = names.live_folder_name(job.src, job.width, job.fps, job.start_at,
                                                    job.duration_limit);
-  std::string package = turn.claim([&](const ExistsQuery& claimed) {
+  package = turn.claim([&](const ExistsQuery& claimed) {
     return work.create_folder(folder_name, claimed);
   });
   std::string cover = join_path(package, "封面.jpg");
@@ -170,15 +173,18 @@ Published make_live_package(const VideoJob& job, const FfmpegInput& in, ProcessR
     check_size(job, clip_bytes);
   } catch (const SizeRefused&) {
     platform::remove_tree(package);  // made for this video a moment ago: only the cover
+    package.clear();
     throw;
   }
   work.publish_as(work_clip, clip);
   write_text_file(note, live_note_text(job.width, job.fps, job.start_at, job.duration_limit));
 
   std::uintmax_t bytes = size_or_zero(cover) + size_or_zero(clip) + size_or_zero(note);
-  return {"[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
-              megabytes(bytes) + " MB)",
-          package, clip_bytes};
+  return {.line = "[成功] " + display_path(file_name) + " -> " + display_path(package) + " (" +
+                  megabytes(bytes) + " MB)",
+          .output = package,
+          .bytes = bytes,
+          .checked_bytes = clip_bytes};
 }
 
 // Where a file form's result goes: the name taken for it when the video started, and the
@@ -190,10 +196,9 @@ struct FileTarget {
 };
 
 // Runs the form's commands in the private folder and publishes the result under its taken
-// name (or the next free one); returns the log's success line.
-Published make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
-                      const SafeOutput& work, const FileTarget& target,
-                      const std::string& file_name) {
+// name (or the next free one).
+Made make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& runner,
+               const SafeOutput& work, const FileTarget& target, const std::string& file_name) {
   const std::string work_file = work.work_path("output" + output_mode_ext(job.output_mode));
   const std::string palette =
       work.work_path(palette_file_name(platform::current_thread_id(), job.index));
@@ -214,9 +219,12 @@ Published make_file(const VideoJob& job, const FfmpegInput& in, ProcessRunner& r
       return target.claims && target.claims->claimed(path);
     });
   }
-  return {"[成功] " + display_path(file_name) + " -> " + display_path(output_path) + " (" +
-              megabytes(size_or_zero(output_path)) + " MB)",
-          output_path, bytes};
+  const std::uintmax_t published_bytes = size_or_zero(output_path);
+  return {.line = "[成功] " + display_path(file_name) + " -> " + display_path(output_path) +
+                  " (" + megabytes(published_bytes) + " MB)",
+          .output = output_path,
+          .bytes = published_bytes,
+          .checked_bytes = bytes};
 }
 
 // How this video's colours are converted: its facts, read once, and what the run's FFmpeg
@@ -255,6 +263,7 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
   std::string error;
   bool refused = false;
   std::uintmax_t refused_bytes = 0;
+  std::string package;  // the live package's folder, once made
   NameTurn turn(job.claims, job.index);
   try {
     const bool live = is_live_mode(job.output_mode);
@@ -290,11 +299,14 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     SafeOutput work(job.out_dir);
     if (job.progress)
       job.progress->begin(result_length(facts, job.start_at, job.duration_limit), job.output_mode);
-    Published done = live ? make_live_package(job, in, runner, names, turn, work, file_name)
-                          : make_file(job, in, runner, work, target, file_name);
-    if (tone_map != HdrKind::kNone) done.line += "（HDR 已转换为 SDR）";
-    reporter.log(done.line);
-    return {.ok = true, .bytes = done.checked_bytes, .result_path = done.path};
+    Made made = live ? make_live_package(job, in, runner, names, turn, work, file_name, package)
+                     : make_file(job, in, runner, work, target, file_name);
+    if (tone_map != HdrKind::kNone) made.line += "（HDR 已转换为 SDR）";
+    reporter.log(made.line);
+    return {.ok = true,
+            .output = made.output,
+            .bytes = made.bytes,
+            .checked_bytes = made.checked_bytes};
   } catch (const SizeRefused& e) {
     refused = true;
     refused_bytes = e.bytes;
@@ -305,7 +317,11 @@ VideoOutcome convert_video(const VideoJob& job, Reporter& reporter, ProcessRunne
     error = "未知错误";
   }
   reporter.log("[失败] " + display_path(job.src) + " -> " + error);
-  return {.ok = false, .error = error, .refused = refused, .bytes = refused_bytes};
+  return {.ok = false,
+          .error = error,
+          .refused = refused,
+          .output = package,
+          .checked_bytes = refused_bytes};
 }
 
 }  // namespace lumivex

@@ -79,9 +79,12 @@ class FixedNameSource : public NameSource {
 struct VideoOutcome {
   bool ok = false;
   std::string error;  // on failure: the text recorded for the run's failure summary
-  bool refused = false;     // failed because accept_size refused the result's size
-  std::uintmax_t bytes = 0;  // the size accept_size was asked about, when it was asked
-  std::string result_path;   // on success: the published file or package folder
+  bool refused = false;  // failed because accept_size refused the result's size
+  // The result's path: the file, or the live package's folder. On failure the package
+  // folder when it was made (it keeps what reached it), otherwise empty.
+  std::string output;
+  std::uintmax_t bytes = 0;  // on success: the file's size, or the package's three files
+  std::uintmax_t checked_bytes = 0;  // the size accept_size was asked about, when it was
 };
 
 // Status "转换中：{file name}", log "[处理中] …", then "[成功] …" or "[失败] …". Before its

@@ -100,11 +100,11 @@ class VideoSizes : public SizeModel {
     show(held.lines(), video, rung);
     if (!video.ok && !video.refused) throw WholeEncodeFailed{video.error};
     if (video.ok) {
-      outcome_.result_path = video.result_path;
-      outcome_.bytes = video.bytes;
+      outcome_.result_path = video.output;
+      outcome_.bytes = video.checked_bytes;
     }
-    step(FitStep::Kind::kWhole, true, index, video.bytes);
-    return video.bytes;
+    step(FitStep::Kind::kWhole, true, index, video.checked_bytes);
+    return video.checked_bytes;
   }
 
   // The "[处理中]" line (and any notes before the first command), once per video.
@@ -128,12 +128,12 @@ class VideoSizes : public SizeModel {
     }
     show_opening(lines);
     if (video.refused) {
-      reporter_.log("[目标体积] " + rung_text(rung) + "：" + megabytes_text(video.bytes) +
+      reporter_.log("[目标体积] " + rung_text(rung) + "：" + megabytes_text(video.checked_bytes) +
                     "，超过目标 " + megabytes_text(budget_));
       return;
     }
     if (video.ok)
-      reporter_.log("[目标体积] " + rung_text(rung) + "：" + megabytes_text(video.bytes) +
+      reporter_.log("[目标体积] " + rung_text(rung) + "：" + megabytes_text(video.checked_bytes) +
                     "，不超过目标 " + megabytes_text(budget_));
     if (!last.empty()) reporter_.log(last);
   }

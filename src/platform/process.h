@@ -71,16 +71,24 @@ class ChildGroup {
 // The real thing: posix_spawn with both pipes drained by poll(), or CreateProcessW with
 // CREATE_NO_WINDOW and a reader thread per pipe. Its children belong to the given group
 // (without one, to a group of the runner's own that nothing ends).
+// Whether the terminal's interrupt key (Ctrl-C) reaches the children too. A program that
+// answers it itself, letting its running children finish, keeps them apart: on POSIX they
+// start in a process group of their own; on Windows CREATE_NO_WINDOW already gives each
+// child a console of its own, so they are apart either way.
+enum class TerminalKeys { shared, apart };
+
 class SystemProcessRunner : public ProcessRunner {
  public:
   SystemProcessRunner();
-  explicit SystemProcessRunner(std::shared_ptr<ChildGroup> group);
+  explicit SystemProcessRunner(std::shared_ptr<ChildGroup> group,
+                               TerminalKeys keys = TerminalKeys::shared);
   ProcessResult run(const std::vector<std::string>& argv) override;
   ProcessResult run_streaming(const std::vector<std::string>& argv,
                               const OutputSink& on_std_out) override;
 
  private:
   std::shared_ptr<ChildGroup> group_;
+  TerminalKeys keys_ = TerminalKeys::shared;
 };
 
 // The process-creation flags every child gets: CREATE_NO_WINDOW on Windows, 0 elsewhere.

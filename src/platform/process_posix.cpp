@@ -102,8 +102,8 @@ bool ChildGroup::ended() const {
 }
 
 SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>()) {}
-SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
-    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
+SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group, TerminalKeys keys)
+    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()), keys_(keys) {}
 
 namespace {
 
@@ -111,7 +111,7 @@ namespace {
 // error, under the group's lock so that an ended group starts nothing. Returns 0 or the
 // error number.
 int spawn_child(const std::vector<std::string>& argv, const Fd& out_write, const Fd& err_write,
-                ChildGroup::State& children, pid_t& pid) {
+                TerminalKeys keys, ChildGroup::State& children, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // Standard input is the null device, never the parent's: FFmpeg watches a terminal on
@@ -133,7 +133,13 @@ int spawn_child(const std::vector<std::string>& argv, const Fd& out_write, const
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &all);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (keys == TerminalKeys::apart) {
+    // A process group of its own: the terminal's Ctrl-C goes to this process alone.
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -193,7 +199,7 @@ ProcessResult SystemProcessRunner::run_streaming(const std::vector<std::string>&
   }
   ChildGroup::State& children = *group_->state_;
   pid_t pid = -1;
-  if (int rc = spawn_child(argv, out_write, err_write, children, pid); rc != 0) {
+  if (int rc = spawn_child(argv, out_write, err_write, keys_, children, pid); rc != 0) {
     result.start_error = system_message(rc);
     return result;
   }

@@ -114,8 +114,8 @@ bool ChildGroup::ended() const {
 }
 
 SystemProcessRunner::SystemProcessRunner() : group_(std::make_shared<ChildGroup>()) {}
-SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group)
-    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()) {}
+SystemProcessRunner::SystemProcessRunner(std::shared_ptr<ChildGroup> group, TerminalKeys keys)
+    : group_(group ? std::move(group) : std::make_shared<ChildGroup>()), keys_(keys) {}
 
 namespace {
 
