@@ -38,6 +38,7 @@ void GifConverterApp::_build_ui() {
       .close = [this] { _on_close(); },
   };
   window = ui::build_main_window(interp, fields, commands, drop_downs_);
+  _bind_preview_open(window->file_list);
 }
 
 void GifConverterApp::_bind_combo_click_open(const tk::Widget& combo) {
