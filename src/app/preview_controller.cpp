@@ -195,7 +195,7 @@ void PreviewController::start_trial() {
   show_trial_progress(RunProgress{.total = 1});
 
   // The folder goes when the last of the worker and the window lets it go.
-  spawn([this, generation, job, folder, request = std::move(request)] {
+  spawn([this, generation, job, folder, request = std::move(request), tone_map = tone_map_] {
     auto on_progress = [this, generation](const RunProgress& progress) {
       host_.dispatcher.post([this, generation, progress] {
         if (generation == trial_generation_) show_trial_progress(progress);
@@ -210,6 +210,15 @@ void PreviewController::start_trial() {
       if (auto decoded = decode_result(runner, request.ffmpeg, result->output,
                                        result->live_package, working_folder(), decode_error))
         frames = std::make_shared<DecodedFrames>(std::move(*decoded));
+      else if (request.run.output_mode == "WebP动图" && !job->cancel.stop_requested())
+        if (auto before = decode_before_encoder(
+                runner,
+                {.ffmpeg = request.ffmpeg, .input = request.video, .width = request.run.width,
+                 .fps = request.run.fps, .gif_colors = request.run.gif_colors,
+                 .start_at = request.run.start_at, .duration_limit = request.run.duration_limit,
+                 .working_folder = working_folder()},
+                *tone_map, decode_error))
+          frames = std::make_shared<DecodedFrames>(std::move(*before));
     }
     host_.dispatcher.post([this, generation, folder, result, frames, decode_error] {
       if (generation == trial_generation_) on_trial_done(folder, *result, frames, decode_error);
@@ -238,6 +247,7 @@ void PreviewController::on_trial_done(std::shared_ptr<TrialFolder> folder, Trial
     facts.frame_rate = frames->frame_rate;
     facts.frames_held = frames->count;
     facts.sampled = frames->sampled;
+    facts.before_encoder = frames->before_encoder;
   }
   trial_facts_text_ = trial_text(facts);
   out_of_date_ = false;

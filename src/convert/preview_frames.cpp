@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "base/text.h"
+#include "convert/ffmpeg_path.h"
 #include "convert/hdr_tone_map.h"
 #include "platform/fs_path.h"
 
@@ -105,6 +106,60 @@ std::optional<DecodedFrames> decode_result(ProcessRunner& runner, const std::str
         for (int i = 1; i < frames.count; ++i) frames.play_order.push_back(i);
       }
     }
+    return frames;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "未知错误";
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodedFrames> decode_before_encoder(ProcessRunner& runner, FfmpegInput in,
+                                                   ToneMapSupport& support, std::string& error) {
+  try {
+    const MediaFacts facts = read_media_facts(runner, in.ffmpeg, in.input, in.working_folder);
+    const PictureSize shown = display_size(facts);
+    if (!facts.has_video || shown.width <= 0 || in.width <= 0) {
+      error = "无法读取原视频";
+      return std::nullopt;
+    }
+    in.tone_map = colour_plan(facts).hdr;
+    if (in.tone_map != HdrKind::kNone && !support.available(runner, in.ffmpeg))
+      in.tone_map = HdrKind::kNone;
+    // The form's own scaling keeps the aspect ratio; the preview's then fits that.
+    const long long height = (static_cast<long long>(shown.height) * in.width + shown.width / 2) /
+                             shown.width;
+    const PictureSize size =
+        fit_into({.width = in.width, .height = static_cast<int>(std::max(1LL, height))}, kPreviewBox);
+    const int budget = frame_budget(size);
+    Argv argv = {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin"};
+    if (in.start_at && *in.start_at > 0) {
+      argv.emplace_back("-ss");
+      argv.push_back(ffmpeg_seconds_text(*in.start_at));
+    }
+    if (in.duration_limit) {
+      argv.emplace_back("-t");
+      argv.push_back(ffmpeg_seconds_text(*in.duration_limit));
+    }
+    argv.emplace_back("-i");
+    argv.push_back(ffmpeg_path_arg(in.input, in.working_folder));
+    for (const char* a : {"-map", "0:v:0", "-frames:v"}) argv.emplace_back(a);
+    argv.push_back(std::to_string(budget + 1));
+    argv.emplace_back("-vf");
+    argv.push_back(video_filter(in, base_filter(in.fps, in.width)) + ",scale=" +
+                   std::to_string(size.width) + ":" + std::to_string(size.height) +
+                   ":flags=bilinear");
+    for (const char* a : {"-an", "-sn", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"})
+      argv.emplace_back(a);
+    ProcessResult run = runner.run(argv);
+    DecodedFrames frames = frames_from_raw(std::move(run.std_out), size, budget);
+    if (frames.count == 0) {
+      error = decode_error(run);
+      return std::nullopt;
+    }
+    frames.frame_rate = in.fps;
+    frames.before_encoder = true;
     return frames;
   } catch (const std::exception& e) {
     error = e.what();

@@ -21,6 +21,7 @@ struct DecodedFrames {
   int count = 0;
   std::optional<double> frame_rate;  // of the result; none for a still
   bool sampled = false;              // the source had more frames than are held
+  bool before_encoder = false;       // the form's frames before its encoder (see below)
   // The order in which the frames play, by index; a frame named several times stays up
   // that many frame times (a live package's cover before its clip).
   std::vector<int> play_order;
@@ -51,6 +52,12 @@ std::optional<DecodedFrames> decode_result(ProcessRunner& runner, const std::str
                                            const std::string& result, bool live_package,
                                            const std::string& working_folder,
                                            std::string& error);
+
+// The frames of the source as a form's filters make them, before its encoder: for a result
+// this FFmpeg cannot read back (an animated WebP, which FFmpeg decodes from 7.1 on only).
+// `in` is the trial's, its tone-mapping decided here as a run decides it.
+std::optional<DecodedFrames> decode_before_encoder(ProcessRunner& runner, FfmpegInput in,
+                                                   ToneMapSupport& support, std::string& error);
 
 // Cuts raw rgb24 output into whole frames of `size`, keeping at most `max_frames`; whether
 // more followed is in `sampled`.

@@ -157,6 +157,7 @@ std::string trial_text(const TrialFacts& facts) {
                      decimal(facts.seconds, 1) + " 秒";
   if (facts.size.width > 0) text += " · " + size_text(facts.size);
   if (facts.frame_rate) text += " · " + rate_text(*facts.frame_rate) + " fps";
+  if (facts.before_encoder) text += "\n此 ffmpeg 无法解码动态 WebP，播放的是编码前的画面";
   if (facts.sampled)
     text += "\n画面较多，只播放前 " + std::to_string(facts.frames_held) + " 帧（预览样本）";
   return text;

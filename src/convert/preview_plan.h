@@ -74,6 +74,7 @@ struct TrialFacts {
   std::optional<double> frame_rate;
   int frames_held = 0;
   bool sampled = false;  // the result has more frames than are held
+  bool before_encoder = false;  // what plays are the frames before the encoder
 };
 std::string trial_text(const TrialFacts& facts);
 
