@@ -111,8 +111,8 @@ TEST_F(PreviewWindowTest, RightClickMenuOffersPreview) {
   std::string script = in().call({"bind", app().window->file_list, "<Button-3>"});
   // The pop-up itself waits for a pick; here the menu's entry is picked directly instead.
   script = in().call({"string", "map", tk::TclObj::list(std::vector<std::string>{"%y", "5", "%X", "0", "%Y", "0"}), script});
-  in().call({"after", "idle", tk::Interp::script({menu, "unpost"})});
-  in().call({"uplevel", "#0", script});
+  in().call({"uplevel", "#0", script});  // on X the pop-up returns at once, posted
+  in().call({menu, "unpost"});
   in().call({menu, "invoke", "0"});
   ASSERT_TRUE(app()._preview && preview().is_open());
   EXPECT_EQ(in().call({"wm", "title", win().top}), "预览 — b.mp4");
@@ -140,7 +140,7 @@ TEST_F(PreviewWindowTest, TrialOfEachFormPlaysAndIsWhatARunMakes) {
     const std::string folder = preview().trial_folder();
     ASSERT_TRUE(plays_distinct_frames(2)) << text_of(win().status_label);
     EXPECT_EQ(text_of(win().status_label), "试转完成");
-    EXPECT_EQ(in().call({win().progress_bar, "cget", "-value"}), "100");
+    EXPECT_EQ(std::stod(in().call({win().progress_bar, "cget", "-value"})), 100.0);
     const std::string facts = text_of(win().trial_label);
     EXPECT_EQ(facts.rfind(mode + " · ", 0), 0u) << facts;
     EXPECT_NE(facts.find(" MB · 用时 "), std::string::npos) << facts;
@@ -202,7 +202,7 @@ TEST_F(PreviewBesideBatchTest, CancelAndCloseEndOnlyTheTrialAndRemoveItsFolder) 
   EXPECT_EQ(text_of(win().status_label), "试转中… 0%");
   // The display follows the run's progress as the engine reports it.
   preview().show_trial_progress({.percent = 40, .seconds_left = 3, .total = 1});
-  EXPECT_EQ(in().call({win().progress_bar, "cget", "-value"}), "40.0");
+  EXPECT_EQ(std::stod(in().call({win().progress_bar, "cget", "-value"})), 40.0);
   EXPECT_EQ(text_of(win().status_label), "试转中… 40%，约剩 3 秒");
 
   in().call({win().btn_cancel, "invoke"});
