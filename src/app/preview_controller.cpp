@@ -105,6 +105,7 @@ void PreviewController::build_window() {
                                      {.trial = [this] { start_trial(); },
                                       .cancel = [this] { cancel_trial(); },
                                       .close = [this] { close(); }});
+  in.try_call({"focus", window_->btn_trial});  // the window's own action: Space starts it
 }
 
 std::optional<double> PreviewController::range_start() const {
