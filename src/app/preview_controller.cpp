@@ -41,12 +41,12 @@ PreviewController::PreviewController(PreviewHost host) : host_(std::move(host)) 
     return std::string();
   });
   // Traces call the command with the variable's name and the operation appended.
-  const std::string on_choice = in.unique_name("preview_choice_changed");
+  const std::string on_choice = choice_command_ = in.unique_name("preview_choice_changed");
   in.create_command(on_choice, [this](const tk::Interp::Args&) {
     choices_changed();
     return std::string();
   });
-  const std::string on_range = in.unique_name("preview_range_changed");
+  const std::string on_range = range_command_ = in.unique_name("preview_range_changed");
   in.create_command(on_range, [this](const tk::Interp::Args&) {
     if (window_) load_source();
     return std::string();
@@ -63,6 +63,14 @@ PreviewController::~PreviewController() {
   // Workers end soon once their FFmpeg is gone; they use this object until they do.
   while (active_->load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   close();
+  // Nothing in Tcl may call into this object any more.
+  tk::Interp& in = host_.interp;
+  for (const std::string& var : host_.choice_vars)
+    in.try_call({"trace", "remove", "variable", var, "write", choice_command_});
+  for (const std::string& var : host_.range_vars)
+    in.try_call({"trace", "remove", "variable", var, "write", range_command_});
+  for (const std::string* command : {&tick_command_, &choice_command_, &range_command_})
+    in.try_call({"rename", *command, ""});
 }
 
 std::string PreviewController::trial_folder() const {

@@ -88,6 +88,7 @@ class PreviewController {
   std::optional<ui::PreviewWindow> window_;
   std::string video_;
   std::string tick_command_;
+  std::string choice_command_, range_command_;  // what the variable traces call
   std::string after_id_;  // the pending frame timer, empty when none
 
   // Workers' FFmpeg for pictures; a new group each time the window opens on a video.
