@@ -19,7 +19,7 @@ start_drag_source "$videos" "$videos/片段 [1].mp4"
 
 start_program "$dest/Lumivex.exe"
 drop_until "$dest/lumivex_settings.json" output_folder "$(windows_json "$videos/动图输出")" \
-  "${drag_first[@]}" 320 300 || fail "the video dropped on the list did not arrive"
+  "${drag_files[@]}" 320 300 || fail "the video dropped on the list did not arrive"
 
 pwin=
 for _ in $(seq 1 10); do
@@ -44,4 +44,12 @@ done
 # The background, then at least two frames of the stand-in's result.
 [ ${#colours[@]} -ge 3 ] || fail "the trial's picture did not play; colours seen: ${colours[*]}"
 echo "trial played: ${colours[*]}"
+# Closing the preview while its result plays; then the program, as a user would.
+xdotool mousemove --window "$pwin" 60 60 key --window "$pwin" --clearmodifiers alt+F4
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^预览 — ' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name '^预览 — ' >/dev/null 2>&1 && fail "the preview did not close"
+xdotool mousemove $(window_point 320 300)
 close_program

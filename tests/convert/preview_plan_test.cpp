@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/ffmpeg_path.h"
 #include "convert/preview_frames.h"
 
 namespace lumivex {
@@ -57,7 +58,7 @@ TEST(PreviewPlan, RawOutputIsCutIntoWholeFramesAndSaysWhenItGoesOn) {
 TEST(PreviewPlan, StillCommandSeeksScalesAndToneMapsLikeTheOutputs) {
   Argv sdr = still_frame_command("ffmpeg", "-a b.mp4", 5.0, {480, 270}, HdrKind::kNone, "/w");
   EXPECT_EQ(sdr, (Argv{"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-ss", "5.0",
-                       "-i", "/w/-a b.mp4", "-map", "0:v:0", "-frames:v", "1", "-vf",
+                       "-i", ffmpeg_path_arg("-a b.mp4", "/w"), "-map", "0:v:0", "-frames:v", "1", "-vf",
                        "scale=480:270:flags=bilinear", "-an", "-sn", "-f", "rawvideo",
                        "-pix_fmt", "rgb24", "pipe:1"}));
   Argv hdr = still_frame_command("ffmpeg", "/v.mov", std::nullopt, {203, 360}, HdrKind::kPq, "/w");
@@ -69,7 +70,7 @@ TEST(PreviewPlan, StillCommandSeeksScalesAndToneMapsLikeTheOutputs) {
 TEST(PreviewPlan, FramesCommandLimitsTheFrames) {
   Argv argv = frames_command("ffmpeg", "/t/a.gif", {480, 270}, 301, "/w");
   EXPECT_EQ(argv, (Argv{"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-i",
-                        "/t/a.gif", "-map", "0:v:0", "-frames:v", "301", "-vf",
+                        ffmpeg_path_arg("/t/a.gif", "/w"), "-map", "0:v:0", "-frames:v", "301", "-vf",
                         "scale=480:270:flags=bilinear", "-an", "-sn", "-f", "rawvideo",
                         "-pix_fmt", "rgb24", "pipe:1"}));
 }
