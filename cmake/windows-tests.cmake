@@ -26,3 +26,8 @@ set_tests_properties(windows_run PROPERTIES LABELS windows RESOURCE_LOCK display
 add_test(NAME windows_setup
          COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/setup-test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_setup PROPERTIES LABELS windows RESOURCE_LOCK display)
+
+# The preview window: a double-click opens it, a trial is made by the stand-in and plays.
+add_test(NAME windows_preview
+         COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/windows/preview-test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_preview PROPERTIES LABELS windows RESOURCE_LOCK display)

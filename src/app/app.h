@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/preview_controller.h"
 #include "base/reporter.h"
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
@@ -131,6 +132,14 @@ class GifConverterApp {
   // The lists with the click-to-open behaviour, in the order they got it.
   const std::vector<tk::Widget>& _combo_widgets() const;
 
+  // --- Preview window (app/preview_controller.h) ------------------------------------------
+  // Opens the preview on `path` when it names an existing video file.
+  void open_preview(const std::string& path);
+  // Double-click, the right-click menu's 预览, and following the selection on the list.
+  void _bind_preview_open(const tk::Widget& listbox);
+  // The program is ending: the preview's FFmpeg ended, its temporary files removed.
+  void _end_preview_at_exit();
+
   // Registers `handler` as a fresh Tcl command and returns its name, for -command options
   // and bindings (build scripts from it with tk::Interp::script / break_script).
   std::string make_command(const std::string& stem, tk::Interp::Handler handler);
@@ -170,6 +179,8 @@ class GifConverterApp {
   // The window's widgets; built by _build_ui in the constructor, so there from then on.
   std::optional<ui::MainWindow> window;
   std::string _list_drop_command, _entry_drop_command;  // Tcl commands of the two drop targets
+  // Made when the preview first opens; declared after the dispatcher, so it goes first.
+  std::unique_ptr<PreviewController> _preview;
 
  private:
   class UiReporter;

@@ -39,6 +39,7 @@ void GifConverterApp::_build_ui() {
       .session_ending = [this] { _on_session_end(); },
   };
   window = ui::build_main_window(interp, fields, commands, drop_downs_);
+  _bind_preview_open(window->file_list);
 }
 
 void GifConverterApp::_bind_combo_click_open(const tk::Widget& combo) {

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   Tk_MainLoop();
   app->dispatcher.close();  // a worker waiting on the UI thread wakes up and finds it gone
   app->_end_run_at_exit();
+  app->_end_preview_at_exit();
   // End here, without static destructors: a run's worker may still be using the program's
   // objects. (_Exit, not quick_exit, which the Windows C runtime lacks.)
   std::fflush(nullptr);

@@ -18,6 +18,9 @@
 //                 stream, on stderr, and status 1 (there is no output to make)
 //   -hide_banner -filters
 //                 a filter list that holds zscale and tonemap
+//   -hide_banner -loglevel error ... -f rawvideo -pix_fmt rgb24 pipe:1
+//                 pictures decoded to raw frames: as many as "-frames:v" asks (at most 12) of the
+//                 size that "-vf scale=W:H..." names, each frame one flat colour of its own
 //   -hide_banner -loglevel error ...
 //                 a conversion as the program asks for one: writes a few bytes to the last
 //                 argument, the output file, prints a progress report of a few pictures on
@@ -136,6 +139,27 @@ int wmain(int argc, wchar_t** argv) {
     write(out,
           " ... tonemap           V->V       Conversion to/from different dynamic ranges.\n"
           " .S. zscale            V->V       Apply resizing, colorspace and bit depth conversion.\n");
+    return 0;
+  }
+  if (argc > 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&
+      std::wcscmp(argv[argc - 1], L"pipe:1") == 0) {
+    int frames = 1, width = 0, height = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+      if (std::wcscmp(argv[i], L"-frames:v") == 0) frames = std::wcstol(argv[i + 1], nullptr, 10);
+      if (std::wcscmp(argv[i], L"-vf") == 0) {
+        const wchar_t* scale = std::wcsstr(argv[i + 1], L"scale=");
+        wchar_t* end = nullptr;
+        if (scale) width = std::wcstol(scale + 6, &end, 10);
+        if (end && *end == L':') height = std::wcstol(end + 1, nullptr, 10);
+      }
+    }
+    if (width <= 0 || height <= 0) return 1;
+    if (frames > 12) frames = 12;
+    for (int f = 0; f < frames; ++f) {
+      std::string frame(static_cast<size_t>(width) * height * 3, static_cast<char>(20 * f));
+      for (size_t p = 0; p < frame.size(); p += 3) frame[p] = static_cast<char>(255 - 20 * f);
+      write(out, frame);
+    }
     return 0;
   }
   if (argc > 4 && std::wcscmp(argv[1], L"-hide_banner") == 0 &&

@@ -1,0 +1,113 @@
+// The preview window as the main window opens it: a double-click on a line that names a
+// video, 预览 in the list's right-click menu, and the selection it follows once open.
+#include <stdexcept>
+
+#include "app/app.h"
+#include "inputs/video_exts.h"
+#include "platform/fs_path.h"
+
+namespace lumivex {
+
+namespace {
+
+// The list's line at the pointer's height `y`, or none when the line holds no entry.
+std::optional<size_t> entry_at(tk::Interp& interp, const tk::Widget& list, const std::string& y,
+                               size_t entries) {
+  auto index = interp.try_call({list, "nearest", y});
+  if (!index) return std::nullopt;
+  try {
+    const long i = std::stol(*index);
+    if (i < 0 || static_cast<size_t>(i) >= entries) return std::nullopt;
+    return static_cast<size_t>(i);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void GifConverterApp::open_preview(const std::string& path) {
+  if (!is_video_name(path) || !platform::is_regular_file(path)) return;
+  if (!_preview) {
+    auto var = [](const tk::TkVar& v) { return v.name(); };
+    _preview = std::make_unique<PreviewController>(PreviewHost{
+        .interp = interp,
+        .dispatcher = dispatcher,
+        .ffmpeg = ffmpeg_path,
+        .choices =
+            [this] {
+              return RunParamTexts{.output_mode = output_mode.get(),
+                                   .width = gif_width.get(),
+                                   .fps = gif_fps.get(),
+                                   .colors = gif_colors.get(),
+                                   .duration_mode = gif_duration_mode.get(),
+                                   .custom_start = custom_start.get(),
+                                   .custom_duration = custom_duration.get()};
+            },
+        .include_params = [this] { return include_params_in_name.get(); },
+        .gif_colors_text = [this] { return gif_colors.get(); },
+        .choice_vars = {var(output_mode), var(compression_mode), var(gif_width), var(gif_fps),
+                        var(gif_colors), var(gif_duration_mode), var(custom_start),
+                        var(custom_duration), var(include_params_in_name)},
+        .range_vars = {var(gif_duration_mode), var(custom_start), var(custom_duration)}});
+  }
+  _preview->show(path);
+}
+
+void GifConverterApp::_bind_preview_open(const tk::Widget& listbox) {
+  auto entry_path = [this, listbox](const std::string& y) -> std::optional<std::string> {
+    if (_placeholder_shown) return std::nullopt;
+    auto index = entry_at(interp, listbox, y, task_items.size());
+    if (!index) return std::nullopt;
+    return task_items[*index];
+  };
+  const std::string on_double = make_command("preview_open", [this, entry_path](const tk::Interp::Args& args) {
+    if (args.size() == 1)
+      if (auto path = entry_path(args[0])) open_preview(*path);
+    return std::string();
+  });
+  interp.call({"bind", listbox, "<Double-Button-1>", "+" + tk::Interp::script({on_double, "%y"})});
+
+  // The menu names the line under the pointer; choosing 预览 opens it.
+  const tk::Widget menu = listbox.child("preview_menu");
+  interp.call({"menu", menu, "-tearoff", "0"});
+  auto pending = std::make_shared<std::string>();
+  const std::string on_pick = make_command("preview_pick", [this, pending](const tk::Interp::Args&) {
+    if (!pending->empty()) open_preview(*pending);
+    return std::string();
+  });
+  interp.call({menu, "add", "command", "-label", "预览", "-command", tk::Interp::script({on_pick})});
+  const std::string on_menu = make_command(
+      "preview_menu", [this, entry_path, pending, menu](const tk::Interp::Args& args) {
+        if (args.size() != 3) return std::string();
+        auto path = entry_path(args[0]);
+        if (!path || !is_video_name(*path)) return std::string();
+        *pending = *path;
+        interp.try_call({"tk_popup", menu, args[1], args[2]});
+        return std::string();
+      });
+  interp.call({"bind", listbox, "<Button-3>", "+" + tk::Interp::script({on_menu, "%y", "%X", "%Y"})});
+
+  // An open preview moves to the line chosen, when one video line alone is selected.
+  const std::string on_select = make_command("preview_follow", [this, listbox](const tk::Interp::Args&) {
+    if (!_preview || !_preview->is_open() || _placeholder_shown) return std::string();
+    auto selected = interp.try_call({listbox, "curselection"});
+    if (!selected) return std::string();
+    try {
+      std::vector<std::string> lines = interp.split_list(*selected);
+      if (lines.size() != 1) return std::string();
+      const long i = std::stol(lines[0]);
+      if (i >= 0 && static_cast<size_t>(i) < task_items.size())
+        open_preview(task_items[static_cast<size_t>(i)]);
+    } catch (const std::exception&) {
+    }
+    return std::string();
+  });
+  interp.call({"bind", listbox, "<<ListboxSelect>>", "+" + tk::Interp::script({on_select})});
+}
+
+void GifConverterApp::_end_preview_at_exit() {
+  if (_preview) _preview->end_at_exit();
+}
+
+}  // namespace lumivex

@@ -1,0 +1,109 @@
+// The preview window's behaviour: which video it shows, the workers that read its facts,
+// decode pictures and make trials, and the playing of a trial's frames. Everything but the
+// workers runs on the UI thread; workers hand their results over through the dispatcher.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/preview_frames.h"
+#include "convert/run_params.h"
+#include "convert/run_progress.h"
+#include "convert/tone_map_support.h"
+#include "convert/trial_run.h"
+#include "platform/process.h"
+#include "tk/dispatcher.h"
+#include "tk/interp.h"
+#include "ui/preview_window.h"
+
+namespace lumivex {
+
+// What the preview needs of the application, read on the UI thread when needed.
+struct PreviewHost {
+  tk::Interp& interp;
+  tk::UiDispatcher& dispatcher;
+  std::optional<std::string> ffmpeg;
+  std::function<RunParamTexts()> choices;  // the main window's choices as they are now
+  std::function<bool()> include_params;    // the naming options of a run
+  std::function<std::string()> gif_colors_text;
+  // The Tcl variables whose change makes a trial out of date, and those that move the range.
+  std::vector<std::string> choice_vars;
+  std::vector<std::string> range_vars;
+};
+
+class PreviewController {
+ public:
+  explicit PreviewController(PreviewHost host);
+  ~PreviewController();  // ends the preview's FFmpeg and waits for its workers
+  PreviewController(const PreviewController&) = delete;
+  PreviewController& operator=(const PreviewController&) = delete;
+
+  // Opens the window on `video`, or moves the open one to it.
+  void show(const std::string& video);
+  bool is_open() const { return window_.has_value(); }
+  const std::string& video() const { return video_; }
+  // Ends the trial and the pictures being decoded, removes the trial's files, closes.
+  void close();
+
+  void start_trial();
+  void cancel_trial();
+  // How far the running trial is (the engine's run progress).
+  void show_trial_progress(const RunProgress& progress);
+
+  // The program is ending (the event loop is over): ends the preview's FFmpeg, gives its
+  // workers a moment to stop, and removes the trial's files.
+  void end_at_exit();
+
+  // For tests and the program's glue.
+  const std::optional<ui::PreviewWindow>& window() const { return window_; }
+  bool trial_running() const { return trial_job_ != nullptr; }
+  bool trial_out_of_date() const { return out_of_date_; }
+  // The folder of the trial being made or shown; empty when there is none.
+  std::string trial_folder() const;
+  int active_workers() const { return active_->load(); }
+
+ private:
+  struct TrialJob;
+  void build_window();
+  void load_source();
+  void on_source_look(SourceLook look);
+  void on_trial_done(std::shared_ptr<TrialFolder> folder, TrialResult result,
+                     std::shared_ptr<DecodedFrames> frames, std::string decode_error);
+  void reset_trial_view();
+  void stop_trial_work();
+  void play_next_frame();
+  void stop_playing();
+  void choices_changed();
+  void set_status(const std::string& text);
+  void set_trial_text(const std::string& text);
+  std::optional<double> range_start() const;
+  // Runs `work` on a thread of its own, counted in active_.
+  void spawn(std::function<void()> work);
+
+  PreviewHost host_;
+  std::optional<ui::PreviewWindow> window_;
+  std::string video_;
+  std::string tick_command_;
+  std::string choice_command_, range_command_;  // what the variable traces call
+  std::string after_id_;  // the pending frame timer, empty when none
+
+  // Workers' FFmpeg for pictures; a new group each time the window opens on a video.
+  std::shared_ptr<ChildGroup> picture_children_;
+  std::shared_ptr<ToneMapSupport> tone_map_ = std::make_shared<ToneMapSupport>();
+  std::shared_ptr<std::atomic<int>> active_ = std::make_shared<std::atomic<int>>(0);
+  unsigned long source_generation_ = 0;
+  unsigned long trial_generation_ = 0;
+
+  std::shared_ptr<TrialJob> trial_job_;         // the trial being made
+  std::shared_ptr<TrialFolder> shown_folder_;   // the files of the trial shown
+  std::shared_ptr<const DecodedFrames> frames_;  // the trial's frames, playing
+  std::size_t play_position_ = 0;
+  std::string trial_facts_text_;
+  bool out_of_date_ = false;
+};
+
+}  // namespace lumivex

@@ -1,0 +1,172 @@
+#include "convert/preview_frames.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+
+#include "base/text.h"
+#include "convert/ffmpeg_path.h"
+#include "convert/hdr_tone_map.h"
+#include "platform/fs_path.h"
+
+namespace lumivex {
+
+namespace {
+
+std::optional<std::uintmax_t> file_size(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(platform::fs_path(path), ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+// FFmpeg's own words for a failed decode, or a fixed text.
+std::string decode_error(const ProcessResult& result) {
+  if (!result.started()) return "无法启动 ffmpeg：" + *result.start_error;
+  std::string text = trim_space(drop_invalid_utf8(result.std_err));
+  return text.empty() ? "ffmpeg 未能解出画面" : text;
+}
+
+}  // namespace
+
+DecodedFrames frames_from_raw(std::string raw, PictureSize size, int max_frames) {
+  DecodedFrames frames;
+  frames.size = size;
+  const std::size_t bytes = rgb_bytes(size);
+  const std::size_t whole = bytes == 0 ? 0 : raw.size() / bytes;
+  frames.count = static_cast<int>(std::min<std::size_t>(whole, static_cast<std::size_t>(max_frames)));
+  frames.sampled = whole > static_cast<std::size_t>(frames.count);
+  raw.resize(static_cast<std::size_t>(frames.count) * bytes);
+  frames.pixels = std::move(raw);
+  frames.play_order.resize(static_cast<std::size_t>(frames.count));
+  std::iota(frames.play_order.begin(), frames.play_order.end(), 0);
+  return frames;
+}
+
+SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
+                          const std::string& input, std::optional<double> start_at,
+                          ToneMapSupport& support, const std::string& working_folder) {
+  SourceLook look;
+  try {
+    look.file_bytes = file_size(input);
+    look.facts = read_media_facts(runner, ffmpeg, input, working_folder);
+    if (!look.facts.has_video) {
+      look.problem = std::string(kUnreadableVideo);
+      return look;
+    }
+    const PictureSize size = fit_into(display_size(look.facts), kPreviewBox);
+    if (size.width == 0) return look;
+    HdrKind hdr = colour_plan(look.facts).hdr;
+    if (hdr != HdrKind::kNone && !support.available(runner, ffmpeg)) hdr = HdrKind::kNone;
+    ProcessResult result = runner.run(
+        still_frame_command(ffmpeg, input, start_at, size, hdr, working_folder));
+    DecodedFrames still = frames_from_raw(std::move(result.std_out), size, 1);
+    if (still.count == 1) look.still = std::move(still);
+  } catch (...) {
+    // A picture that cannot be had leaves the facts alone (memory, a runner that threw).
+  }
+  return look;
+}
+
+std::optional<DecodedFrames> decode_result(ProcessRunner& runner, const std::string& ffmpeg,
+                                           const std::string& result, bool live_package,
+                                           const std::string& working_folder,
+                                           std::string& error) {
+  try {
+    const std::string clip =
+        live_package ? platform::utf8_of(platform::fs_path(result) / platform::fs_path("动态视频.mov"))
+                     : result;
+    const MediaFacts facts = read_media_facts(runner, ffmpeg, clip, working_folder);
+    if (!facts.has_video) {
+      error = "无法读取试转结果";
+      return std::nullopt;
+    }
+    const PictureSize size = fit_into(display_size(facts), kPreviewBox);
+    // The cover takes one frame's room of the budget.
+    const int budget = frame_budget(size) - (live_package ? 1 : 0);
+    // One frame more than is held tells whether the result goes on.
+    ProcessResult run = runner.run(frames_command(ffmpeg, clip, size, budget + 1, working_folder));
+    DecodedFrames frames = frames_from_raw(std::move(run.std_out), size, budget);
+    if (frames.count == 0) {
+      error = decode_error(run);
+      return std::nullopt;
+    }
+    frames.frame_rate = facts.frame_rate;
+    if (live_package) {
+      const std::string cover =
+          platform::utf8_of(platform::fs_path(result) / platform::fs_path("封面.jpg"));
+      ProcessResult cover_run = runner.run(frames_command(ffmpeg, cover, size, 1, working_folder));
+      if (cover_run.std_out.size() >= rgb_bytes(size)) {
+        cover_run.std_out.resize(rgb_bytes(size));
+        frames.pixels.insert(0, cover_run.std_out);
+        ++frames.count;
+        // The cover stays up for about a second, then the clip plays.
+        const int hold = std::max(1, static_cast<int>(std::lround(facts.frame_rate.value_or(10))));
+        frames.play_order.assign(static_cast<std::size_t>(hold), 0);
+        for (int i = 1; i < frames.count; ++i) frames.play_order.push_back(i);
+      }
+    }
+    return frames;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "未知错误";
+  }
+  return std::nullopt;
+}
+
+std::optional<DecodedFrames> decode_before_encoder(ProcessRunner& runner, FfmpegInput in,
+                                                   ToneMapSupport& support, std::string& error) {
+  try {
+    const MediaFacts facts = read_media_facts(runner, in.ffmpeg, in.input, in.working_folder);
+    const PictureSize shown = display_size(facts);
+    if (!facts.has_video || shown.width <= 0 || in.width <= 0) {
+      error = "无法读取原视频";
+      return std::nullopt;
+    }
+    in.tone_map = colour_plan(facts).hdr;
+    if (in.tone_map != HdrKind::kNone && !support.available(runner, in.ffmpeg))
+      in.tone_map = HdrKind::kNone;
+    // The form's own scaling keeps the aspect ratio; the preview's then fits that.
+    const long long height = (static_cast<long long>(shown.height) * in.width + shown.width / 2) /
+                             shown.width;
+    const PictureSize size =
+        fit_into({.width = in.width, .height = static_cast<int>(std::max(1LL, height))}, kPreviewBox);
+    const int budget = frame_budget(size);
+    Argv argv = {in.ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin"};
+    if (in.start_at && *in.start_at > 0) {
+      argv.emplace_back("-ss");
+      argv.push_back(ffmpeg_seconds_text(*in.start_at));
+    }
+    if (in.duration_limit) {
+      argv.emplace_back("-t");
+      argv.push_back(ffmpeg_seconds_text(*in.duration_limit));
+    }
+    argv.emplace_back("-i");
+    argv.push_back(ffmpeg_path_arg(in.input, in.working_folder));
+    for (const char* a : {"-map", "0:v:0", "-frames:v"}) argv.emplace_back(a);
+    argv.push_back(std::to_string(budget + 1));
+    argv.emplace_back("-vf");
+    argv.push_back(video_filter(in, base_filter(in.fps, in.width)) + ",scale=" +
+                   std::to_string(size.width) + ":" + std::to_string(size.height) +
+                   ":flags=bilinear");
+    for (const char* a : {"-an", "-sn", "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"})
+      argv.emplace_back(a);
+    ProcessResult run = runner.run(argv);
+    DecodedFrames frames = frames_from_raw(std::move(run.std_out), size, budget);
+    if (frames.count == 0) {
+      error = decode_error(run);
+      return std::nullopt;
+    }
+    frames.frame_rate = in.fps;
+    frames.before_encoder = true;
+    return frames;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "未知错误";
+  }
+  return std::nullopt;
+}
+
+}  // namespace lumivex
