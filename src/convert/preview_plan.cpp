@@ -6,6 +6,8 @@
 
 #include "convert/ffmpeg_path.h"
 #include "convert/hdr_tone_map.h"
+#include "convert/run_status_text.h"
+#include "convert/size_budget.h"
 
 namespace lumivex {
 
@@ -128,10 +130,6 @@ Argv frames_command(const std::string& ffmpeg, const std::string& file, PictureS
   return raw_rgb_tail(std::move(argv));
 }
 
-std::string megabytes_text(std::uintmax_t bytes) {
-  return decimal(static_cast<double>(bytes) / 1048576.0, 2) + " MB";
-}
-
 std::string facts_text(const MediaFacts& facts, std::optional<std::uintmax_t> file_bytes) {
   std::string text;
   auto line = [&](const std::string& name, const std::string& value) {
@@ -165,7 +163,7 @@ std::string trial_text(const TrialFacts& facts) {
 
 std::string trial_progress_text(const RunProgress& progress) {
   std::string text = "试转中… " + std::to_string(static_cast<int>(progress.percent)) + "%";
-  if (progress.seconds_left) text += "，约剩 " + decimal(*progress.seconds_left, 0) + " 秒";
+  if (progress.seconds_left) text += "，剩余约 " + time_left_words(*progress.seconds_left);
   return text;
 }
 

@@ -61,9 +61,6 @@ std::string facts_text(const MediaFacts& facts, std::optional<std::uintmax_t> fi
 inline constexpr std::string_view kUnreadableVideo =
     "无法读取此视频：ffmpeg 无法打开或识别这个文件，它可能已损坏，或不是视频。";
 
-// "1.23 MB" (two decimals, as the log writes sizes).
-std::string megabytes_text(std::uintmax_t bytes);
-
 // The trial's line under its pictures: "GIF · 1.23 MB · 用时 2.4 秒 · 480×270 · 8 fps",
 // followed by a note when only a sample of its frames plays.
 struct TrialFacts {

@@ -203,7 +203,7 @@ TEST_F(PreviewBesideBatchTest, CancelAndCloseEndOnlyTheTrialAndRemoveItsFolder) 
   // The display follows the run's progress as the engine reports it.
   preview().show_trial_progress({.percent = 40, .seconds_left = 3, .total = 1});
   EXPECT_EQ(std::stod(in().call({win().progress_bar, "cget", "-value"})), 40.0);
-  EXPECT_EQ(text_of(win().status_label), "试转中… 40%，约剩 3 秒");
+  EXPECT_EQ(text_of(win().status_label), "试转中… 40%，剩余约 3 秒");
 
   in().call({win().btn_cancel, "invoke"});
   EXPECT_EQ(text_of(win().status_label), "已取消试转");

@@ -1,6 +1,7 @@
 // The preview's pictures and trials with the real FFmpeg on tiny generated videos: the facts
 // and picture of a source, and a trial of every form, decoded back to frames.
 #include "convert/preview_frames.h"
+#include "convert/size_budget.h"
 
 #include <gtest/gtest.h>
 

@@ -112,7 +112,7 @@ TEST(PreviewPlan, TrialTextsAndProgress) {
             "MP4短循环 · 0.00 MB · 用时 1.0 秒 · 480×270 · 25 fps\n"
             "画面较多，只播放前 300 帧（预览样本）");
   EXPECT_EQ(trial_progress_text({.percent = 42.7}), "试转中… 42%");
-  EXPECT_EQ(trial_progress_text({.percent = 10, .seconds_left = 3.4}), "试转中… 10%，约剩 3 秒");
+  EXPECT_EQ(trial_progress_text({.percent = 10, .seconds_left = 3.4}), "试转中… 10%，剩余约 4 秒");
   EXPECT_EQ(frame_interval_ms(8.0), 125);
   EXPECT_EQ(frame_interval_ms(std::nullopt), 100);
   EXPECT_EQ(frame_interval_ms(0.1), 1000);
