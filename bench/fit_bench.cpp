@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       auto t0 = Clock::now();
       VideoOutcome outcome = convert_video(plain, quiet, runner, names);
       if (sizes.empty()) plain_seconds = seconds_since(t0);
-      sizes.push_back(outcome.ok ? outcome.bytes : 0);
+      sizes.push_back(outcome.ok ? outcome.checked_bytes : 0);
     }
     // Three budgets spread between the largest and the smallest rung, the last just above
     // the smallest.

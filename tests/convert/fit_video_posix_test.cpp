@@ -62,7 +62,7 @@ std::vector<std::uintmax_t> every_rung_size(const VideoJob& job, TempDir& dir,
     FixedNameSource names(false, "");
     VideoOutcome outcome = convert_video(plain, reporter, runner, names);
     EXPECT_TRUE(outcome.ok) << outcome.error;
-    sizes.push_back(outcome.bytes);
+    sizes.push_back(outcome.checked_bytes);
   }
   return sizes;
 }
