@@ -32,23 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::run_cli_in_shell;
 using testing::TempDir;
+using testing::files_below;
 
 // Makes a tiny video at `path`, its folder first.
 void video_at(const std::string& path) {
   std::filesystem::create_directories(platform::fs_path(path).parent_path());
   testing::make_video(path, "160x120", 1.0, false);
-}
-
-std::map<std::string, std::string> files_below(const std::string& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(platform::fs_path(dir))) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[platform::utf8_of(fs::relative(e.path(), platform::fs_path(dir)))] = bytes.str();
-  }
-  return out;
 }
 
 // A fake FFmpeg that marks each conversion it starts in $LUMIVEX_TEST_MARKS and then waits

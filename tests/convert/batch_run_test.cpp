@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
+using testing::files_below;
 
 class RecordingBatchReporter : public BatchReporter {
  public:
@@ -41,19 +42,6 @@ class RecordingBatchReporter : public BatchReporter {
   size_t calls_after_finish_ = 0;
   BatchSummary last_;
 };
-
-// Every file below `dir` by its path relative to it, with its bytes.
-std::map<std::string, std::string> files_below(const std::string& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(platform::fs_path(dir))) {
-    if (!e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[platform::utf8_of(fs::relative(e.path(), platform::fs_path(dir)))] = bytes.str();
-  }
-  return out;
-}
 
 TEST(BatchRun, OneAndThreeWorkersMakeTheSameFilesWithoutAnyWindow) {
   TempDir tmp;

@@ -67,4 +67,17 @@ std::vector<std::string> folder_entries(const std::string& dir) {
   return names;
 }
 
+std::map<std::string, std::string> files_below(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(platform::fs_path(dir))) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out[platform::utf8_of(fs::relative(e.path(), platform::fs_path(dir)))] = bytes.str();
+  }
+  return out;
+}
+
 }  // namespace lumivex::testing

@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it when the test ends.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,7 @@ class TempDir {
 std::string read_file(const std::string& path);
 // The names in a folder, sorted.
 std::vector<std::string> folder_entries(const std::string& dir);
+// Every file below `dir` by its path relative to it, with its bytes.
+std::map<std::string, std::string> files_below(const std::string& dir);
 
 }  // namespace lumivex::testing
