@@ -139,6 +139,8 @@ class GifConverterApp {
   void _bind_preview_open(const tk::Widget& listbox);
   // The program is ending: the preview's FFmpeg ended, its temporary files removed.
   void _end_preview_at_exit();
+  // 应用到主窗口: preset 自定义 and the fit's width, frame rate and colours, saved.
+  void _apply_fit_choice(const SizeRung& rung);
 
   // Registers `handler` as a fresh Tcl command and returns its name, for -command options
   // and bindings (build scripts from it with tk::Interp::script / break_script).

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "inputs/video_exts.h"
 #include "platform/fs_path.h"
+#include "settings/presets.h"
 
 namespace lumivex {
 
@@ -49,7 +50,8 @@ void GifConverterApp::open_preview(const std::string& path) {
         .choice_vars = {var(output_mode), var(compression_mode), var(gif_width), var(gif_fps),
                         var(gif_colors), var(gif_duration_mode), var(custom_start),
                         var(custom_duration), var(include_params_in_name)},
-        .range_vars = {var(gif_duration_mode), var(custom_start), var(custom_duration)}});
+        .range_vars = {var(gif_duration_mode), var(custom_start), var(custom_duration)},
+        .apply_fit = [this](const SizeRung& rung) { _apply_fit_choice(rung); }});
   }
   _preview->show(path);
 }
@@ -104,6 +106,17 @@ void GifConverterApp::_bind_preview_open(const tk::Widget& listbox) {
     return std::string();
   });
   interp.call({"bind", listbox, "<<ListboxSelect>>", "+" + tk::Interp::script({on_select})});
+}
+
+void GifConverterApp::_apply_fit_choice(const SizeRung& rung) {
+  // As a user picks 自定义 and then each value from its list.
+  compression_mode.set(std::string(kCustomPreset));
+  _apply_compression_mode(false);
+  gif_width.set(std::to_string(rung.width));
+  gif_fps.set(std::to_string(rung.fps));
+  if (rung.gif_colors > 0) gif_colors.set(std::to_string(rung.gif_colors));
+  _update_mode_tips();
+  _save_settings();
 }
 
 void GifConverterApp::_end_preview_at_exit() {

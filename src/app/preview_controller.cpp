@@ -1,12 +1,15 @@
 #include "app/preview_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "base/display_path.h"
 #include "base/text.h"
+#include "convert/fit_video.h"
 #include "convert/naming.h"
+#include "convert/size_budget.h"
 #include "platform/fs_path.h"
 #include "tk/photo.h"
 
@@ -22,6 +25,36 @@ std::string working_folder() {
 
 const char* const kNoFfmpeg =
     "未找到 ffmpeg。请将 ffmpeg 放到程序同目录/ffmpeg/bin 下，或安装到系统 PATH。";
+
+// The frames of a trial's result to play, when it has some; WebP that FFmpeg cannot read
+// back plays the frames the encoder was given.
+std::shared_ptr<DecodedFrames> frames_to_play(const TrialRequest& request,
+                                              const TrialResult& result, BatchCancel& cancel,
+                                              ToneMapSupport& tone_map, std::string& decode_error) {
+  if (!result.ok || cancel.stop_requested()) return nullptr;
+  SystemProcessRunner runner(cancel.children());
+  if (auto decoded = decode_result(runner, request.ffmpeg, result.output, result.live_package,
+                                   working_folder(), decode_error))
+    return std::make_shared<DecodedFrames>(std::move(*decoded));
+  if (request.run.output_mode == "WebP动图" && !cancel.stop_requested())
+    if (auto before = decode_before_encoder(
+            runner,
+            {.ffmpeg = request.ffmpeg, .input = request.video, .width = request.run.width,
+             .fps = request.run.fps, .gif_colors = request.run.gif_colors,
+             .start_at = request.run.start_at, .duration_limit = request.run.duration_limit,
+             .working_folder = working_folder()},
+            tone_map, decode_error))
+      return std::make_shared<DecodedFrames>(std::move(*before));
+  return nullptr;
+}
+
+// Fit lines are not shown in the preview: its status tells the steps.
+class NoLog : public Reporter {
+ public:
+  void log(const std::string&) override {}
+  void status(const std::string&) override {}
+  void progress(double) override {}
+};
 
 }  // namespace
 
@@ -112,7 +145,9 @@ void PreviewController::build_window() {
   window_ = ui::build_preview_window(in, top,
                                      {.trial = [this] { start_trial(); },
                                       .cancel = [this] { cancel_trial(); },
-                                      .close = [this] { close(); }});
+                                      .close = [this] { close(); },
+                                      .fit = [this] { start_fit(); },
+                                      .apply = [this] { apply_fit(); }});
   in.try_call({"focus", window_->btn_trial});  // the window's own action: Space starts it
 }
 
@@ -212,27 +247,116 @@ void PreviewController::start_trial() {
     };
     auto result = std::make_shared<TrialResult>(
         run_trial(request, folder->path(), job->cancel, on_progress));
-    std::shared_ptr<DecodedFrames> frames;
     std::string decode_error;
-    if (result->ok && !job->cancel.stop_requested()) {
-      SystemProcessRunner runner(job->cancel.children());
-      if (auto decoded = decode_result(runner, request.ffmpeg, result->output,
-                                       result->live_package, working_folder(), decode_error))
-        frames = std::make_shared<DecodedFrames>(std::move(*decoded));
-      else if (request.run.output_mode == "WebP动图" && !job->cancel.stop_requested())
-        if (auto before = decode_before_encoder(
-                runner,
-                {.ffmpeg = request.ffmpeg, .input = request.video, .width = request.run.width,
-                 .fps = request.run.fps, .gif_colors = request.run.gif_colors,
-                 .start_at = request.run.start_at, .duration_limit = request.run.duration_limit,
-                 .working_folder = working_folder()},
-                *tone_map, decode_error))
-          frames = std::make_shared<DecodedFrames>(std::move(*before));
-    }
+    std::shared_ptr<DecodedFrames> frames =
+        frames_to_play(request, *result, job->cancel, *tone_map, decode_error);
     host_.dispatcher.post([this, generation, folder, result, frames, decode_error] {
       if (generation == trial_generation_) on_trial_done(folder, *result, frames, decode_error);
     });
   });
+}
+
+void PreviewController::start_fit() {
+  if (!window_ || trial_job_) return;
+  if (!host_.ffmpeg) {
+    set_status(kNoFfmpeg);
+    return;
+  }
+  TrialRequest request{.ffmpeg = *host_.ffmpeg,
+                       .video = video_,
+                       .include_params = host_.include_params(),
+                       .gif_colors_text = host_.gif_colors_text()};
+  std::uintmax_t budget = 0;
+  try {
+    request.run = read_run_params(host_.choices());
+    budget = parse_size_budget(host_.interp.call({window_->budget_entry, "get"}),
+                               PlainUnit::kMegabytes);
+  } catch (const ParamError& e) {
+    set_status(e.what());
+    return;
+  } catch (...) {
+    set_status(std::string(kInvalidParams));
+    return;
+  }
+  auto job = std::make_shared<TrialJob>();
+  std::shared_ptr<TrialFolder> folder;
+  try {
+    folder = std::make_shared<TrialFolder>();
+  } catch (const std::exception& e) {
+    set_status(e.what());
+    return;
+  }
+  job->folder = folder->path();
+  reset_trial_view();
+  trial_job_ = job;
+  const unsigned long generation = ++trial_generation_;
+  tk::Interp& in = host_.interp;
+  for (const tk::Widget& b : {window_->btn_trial, window_->btn_fit})
+    in.try_call({b, "configure", "-state", "disabled"});
+  in.try_call({window_->btn_cancel, "configure", "-state", "normal"});
+  in.try_call({window_->progress_bar, "configure", "-value", "0"});
+  set_status("按体积自动调整：目标 " + megabytes_text(budget));
+
+  spawn([this, generation, job, folder, request = std::move(request), budget, tone_map = tone_map_] {
+    auto on_step = [this, generation, budget](const FitStep& step) {
+      if (!step.finished) return;
+      std::string text = std::string(step.kind == FitStep::Kind::kSample ? "估算" : "试转") + " " +
+                         rung_text(step.settings) + "：" + megabytes_text(step.bytes) + "（目标 " +
+                         megabytes_text(budget) + "）";
+      const double percent = 100.0 * static_cast<double>(step.rung + 1) /
+                             static_cast<double>(std::max<std::size_t>(step.rungs, 1));
+      host_.dispatcher.post([this, generation, text, percent] {
+        if (generation != trial_generation_ || !window_) return;
+        host_.interp.try_call({window_->progress_bar, "configure", "-value", std::to_string(percent)});
+        set_status(text);
+      });
+    };
+    VideoJob video{.ffmpeg = request.ffmpeg,
+                   .src = request.video,
+                   .out_dir = folder->path(),
+                   .output_mode = request.run.output_mode,
+                   .width = request.run.width,
+                   .fps = request.run.fps,
+                   .start_at = request.run.start_at,
+                   .duration_limit = request.run.duration_limit,
+                   .gif_colors = request.run.gif_colors};
+    NoLog quiet;
+    SystemProcessRunner runner(job->cancel.children());
+    FixedNameSource names(request.include_params, request.gif_colors_text);
+    const auto started = std::chrono::steady_clock::now();
+    FitOutcome fit = fit_video(video, budget, quiet, runner, names,
+                               {.on_step = on_step,
+                                .stop_requested = [job] { return job->cancel.stop_requested(); }});
+    auto result = std::make_shared<TrialResult>(TrialResult{
+        .ok = fit.ok,
+        .error = fit.error,
+        .output = fit.result_path,
+        .live_package = request.run.output_mode == "抖音实况素材",
+        .bytes = fit.bytes,
+        .seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()});
+    TrialRequest shown = request;
+    if (fit.chosen) {
+      shown.run.width = fit.chosen->width;
+      shown.run.fps = fit.chosen->fps;
+      if (fit.chosen->gif_colors > 0) shown.run.gif_colors = fit.chosen->gif_colors;
+    }
+    std::string decode_error;
+    std::shared_ptr<DecodedFrames> frames =
+        frames_to_play(shown, *result, job->cancel, *tone_map, decode_error);
+    host_.dispatcher.post([this, generation, folder, result, frames, decode_error,
+                           chosen = fit.chosen, bytes = fit.bytes] {
+      if (generation != trial_generation_) return;
+      on_trial_done(folder, *result, frames, decode_error);
+      if (!window_ || !chosen) return;
+      found_ = chosen;
+      host_.interp.try_call({window_->btn_apply, "configure", "-state", "normal"});
+      set_status("按体积调整完成：" + rung_text(*chosen) + "，" + megabytes_text(bytes));
+    });
+  });
+}
+
+void PreviewController::apply_fit() {
+  if (found_ && host_.apply_fit) host_.apply_fit(*found_);
 }
 
 void PreviewController::on_trial_done(std::shared_ptr<TrialFolder> folder, TrialResult result,
@@ -242,6 +366,7 @@ void PreviewController::on_trial_done(std::shared_ptr<TrialFolder> folder, Trial
   if (!window_) return;
   tk::Interp& in = host_.interp;
   in.try_call({window_->btn_trial, "configure", "-state", "normal"});
+  in.try_call({window_->btn_fit, "configure", "-state", "normal"});
   in.try_call({window_->btn_cancel, "configure", "-state", "disabled"});
   if (!result.ok) {
     set_status("试转失败：" + result.error);
@@ -308,6 +433,7 @@ void PreviewController::cancel_trial() {
   stop_trial_work();
   if (!window_) return;
   host_.interp.try_call({window_->btn_trial, "configure", "-state", "normal"});
+  host_.interp.try_call({window_->btn_fit, "configure", "-state", "normal"});
   host_.interp.try_call({window_->btn_cancel, "configure", "-state", "disabled"});
   host_.interp.try_call({window_->progress_bar, "configure", "-value", "0"});
   set_status("已取消试转");
@@ -323,12 +449,15 @@ void PreviewController::stop_trial_work() {
 void PreviewController::reset_trial_view() {
   stop_playing();
   shown_folder_.reset();
+  found_.reset();
   trial_facts_text_.clear();
   out_of_date_ = false;
   if (!window_) return;
   host_.interp.try_call({window_->trial_image, "blank"});
   set_trial_text("");
   host_.interp.try_call({window_->btn_trial, "configure", "-state", "normal"});
+  host_.interp.try_call({window_->btn_fit, "configure", "-state", "normal"});
+  host_.interp.try_call({window_->btn_apply, "configure", "-state", "disabled"});
   host_.interp.try_call({window_->btn_cancel, "configure", "-state", "disabled"});
   host_.interp.try_call({window_->progress_bar, "configure", "-value", "0"});
 }

@@ -13,6 +13,7 @@
 #include "convert/preview_frames.h"
 #include "convert/run_params.h"
 #include "convert/run_progress.h"
+#include "convert/size_ladder.h"
 #include "convert/tone_map_support.h"
 #include "convert/trial_run.h"
 #include "platform/process.h"
@@ -33,6 +34,8 @@ struct PreviewHost {
   // The Tcl variables whose change makes a trial out of date, and those that move the range.
   std::vector<std::string> choice_vars;
   std::vector<std::string> range_vars;
+  // Sets the main window's choices to a fit's settings, as a user's choice would.
+  std::function<void(const SizeRung&)> apply_fit;
 };
 
 class PreviewController {
@@ -51,6 +54,11 @@ class PreviewController {
 
   void start_trial();
   void cancel_trial();
+  // Fits the video under the budget in the field, into a trial's folder, and shows the
+  // result as a trial; apply_fit hands the settings found to the main window.
+  void start_fit();
+  void apply_fit();
+  const std::optional<SizeRung>& found() const { return found_; }
   // How far the running trial is (the engine's run progress).
   void show_trial_progress(const RunProgress& progress);
 
@@ -104,6 +112,7 @@ class PreviewController {
   std::size_t play_position_ = 0;
   std::string trial_facts_text_;
   bool out_of_date_ = false;
+  std::optional<SizeRung> found_;  // the shown result's settings, when a fit made it
 };
 
 }  // namespace lumivex

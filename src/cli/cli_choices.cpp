@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "convert/size_budget.h"
 #include "settings/choices.h"
 #include "settings/mode_rules.h"
 #include "settings/presets.h"
@@ -148,6 +149,7 @@ CliChoices resolve_choices(const CliRequest& r, const SettingsValues& start, int
     out.jobs = parse_whole_number(*r.jobs, "任务数");
     if (out.jobs <= 0) throw UsageError("任务数必须大于0：" + *r.jobs);
   }
+  if (r.max_size) out.max_bytes = parse_size_budget(*r.max_size, PlainUnit::kBytes);
   return out;
 }
 

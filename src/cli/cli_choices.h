@@ -4,6 +4,7 @@
 // checks and messages.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ struct CliChoices {
   SettingsValues values;  // the window's texts as the choices leave them
   RunParams run;          // the numbers a run is started with
   int jobs = 1;
+  std::optional<std::uintmax_t> max_bytes;  // --max-size, in bytes
 };
 
 // `start` holds a first start's values or the settings file's; `default_jobs` is the

@@ -21,6 +21,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--start", &CliRequest::start},        {"--duration", &CliRequest::duration},
     {"-o,--output", &CliRequest::output},   {"--ffmpeg", &CliRequest::ffmpeg},
     {"--settings", &CliRequest::settings_file}, {"-j,--jobs", &CliRequest::jobs},
+    {"--max-size", &CliRequest::max_size},
 };
 
 }  // namespace
@@ -107,6 +108,11 @@ std::string help_text() {
       --duration 秒      自定义时间段的持续时长
       --no-tags          输出名称中不附加参数标签
       --settings 文件    从窗口保存的设置文件读取全部选择；命令行上的选项优先
+      --max-size 大小    目标体积：为每个视频自动降低宽度、帧率、颜色数（MP4、WebM、实况
+                         视频还可提高 CRF），选出不超过该大小的最佳结果；上面的选择是上限。
+                         K = 1024 字节，M = 1048576 字节（与日志中的 MB 相同），不带单位的
+                         数字是字节数，例如 5M、500K、1.5M。实况素材按其中的视频计算；
+                         无法压到目标以内的视频记为失败，不留下文件
 
 输出与运行:
   -o, --output 目录      输出目录；默认与窗口相同：单个文件夹旁的“动图输出_新建”，

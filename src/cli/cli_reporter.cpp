@@ -4,6 +4,7 @@
 
 #include "base/display_path.h"
 #include "cli/progress_view.h"
+#include "convert/size_budget.h"
 
 namespace lumivex::cli {
 
@@ -86,6 +87,17 @@ void CliReporter::run_progress(const RunProgress& progress) {
 }
 
 void CliReporter::video_finished(int index, const std::string& input, const VideoOutcome& outcome) {
+  tell_finished(index, [&] { return finished_event(index, input, outcome); },
+                [&] { return finished_line(input, outcome); });
+}
+
+void CliReporter::video_fitted(int index, const std::string& input, const FitOutcome& fit) {
+  tell_finished(index, [&] { return fitted_event(index, input, fit, budget_); },
+                [&] { return fitted_line(input, fit); });
+}
+
+void CliReporter::tell_finished(int index, const std::function<std::string()>& event,
+                                const std::function<std::string()>& line) {
   std::lock_guard lock(mutex_);
   ++last_.done;
   if (last_.total > 0)
@@ -93,15 +105,15 @@ void CliReporter::video_finished(int index, const std::string& input, const Vide
   std::erase_if(last_.running, [&](const JobProgress& job) { return job.index == index; });
   switch (display_) {
     case Display::json:
-      out_.write(StdStream::out, finished_event(index, input, outcome));
+      out_.write(StdStream::out, event());
       break;
     case Display::live:
       erase_block();
-      write_lines(StdStream::out, {finished_line(input, outcome)});
+      write_lines(StdStream::out, {line()});
       draw_block();
       break;
     case Display::lines:
-      write_lines(StdStream::out, {finished_line(input, outcome)});
+      write_lines(StdStream::out, {line()});
       break;
     case Display::quiet:
       break;
@@ -111,6 +123,7 @@ void CliReporter::video_finished(int index, const std::string& input, const Vide
 void CliReporter::start(const RunStart& start) {
   std::lock_guard lock(mutex_);
   last_ = RunProgress{.total = start.total};
+  budget_ = start.max_bytes.value_or(0);
   if (display_ == Display::json) {
     out_.write(StdStream::out, start_event(start));
     return;
@@ -118,6 +131,7 @@ void CliReporter::start(const RunStart& start) {
   if (display_ == Display::quiet) return;
   std::vector<std::string> lines{"[开始] 共 " + std::to_string(start.total) +
                                  " 个视频，输出目录：" + display_path(start.output_dir)};
+  if (start.max_bytes) lines.front() += "，目标体积：" + megabytes_text(*start.max_bytes);
   for (const auto& [input, reason] : start.skipped)
     lines.push_back("[跳过] " + display_path(input) + " -> " + reason);
   write_lines(StdStream::err, lines);

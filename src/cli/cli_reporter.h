@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,7 @@ class CliReporter : public BatchReporter {
   void progress(double percent) override;
   void run_progress(const RunProgress& progress) override;
   void video_finished(int index, const std::string& input, const VideoOutcome& outcome) override;
+  void video_fitted(int index, const std::string& input, const FitOutcome& fit) override;
   void finished(const BatchSummary& /*summary*/) override {}
 
   // Before the first video: the count, the output folder and the skipped inputs.
@@ -55,6 +57,9 @@ class CliReporter : public BatchReporter {
   void write_lines(platform::StdStream stream, const std::vector<std::string>& lines);
   void erase_block();
   void draw_block();
+  // A video handled: the counts, then its event or its line, made only when shown.
+  void tell_finished(int index, const std::function<std::string()>& event,
+                     const std::function<std::string()>& line);
 
   Display display_;
   ConsoleOut out_;
@@ -62,6 +67,7 @@ class CliReporter : public BatchReporter {
   std::mutex mutex_;
   RunProgress last_;   // what the live block shows
   int block_lines_ = 0;  // lines of the live block now on the screen
+  std::uintmax_t budget_ = 0;  // the run's size budget, when it fits one
   std::optional<std::chrono::steady_clock::time_point> last_overall_;
 };
 

@@ -22,6 +22,7 @@ struct CliRequest {
   std::optional<std::string> ffmpeg;
   std::optional<std::string> settings_file;
   std::optional<std::string> jobs;
+  std::optional<std::string> max_size;
   bool json = false;
   bool quiet = false;
   bool nul_separated = false;  // -0: a "-" input is a NUL-separated list

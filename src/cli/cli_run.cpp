@@ -95,6 +95,9 @@ class RunReporter : public BatchReporter {
     }
     display_.video_finished(index, input, outcome);
   }
+  void video_fitted(int index, const std::string& input, const FitOutcome& fit) override {
+    display_.video_fitted(index, input, fit);
+  }
   void finished(const BatchSummary& summary) override { display_.finished(summary); }
 
   std::vector<std::string> unfinished() {
@@ -190,10 +193,12 @@ int run_program(const std::vector<std::string>& args) {
                .preset = choices.values.compression_mode,
                .tags = choices.values.include_params_in_name,
                .run = choices.run,
+               .max_bytes = choices.max_bytes,
                .skipped = scan.skipped});
   FixedNameSource names(choices.values.include_params_in_name, choices.values.gif_colors);
   BatchSummary summary = run_batch(
-      {.ffmpeg = *ffmpeg, .videos = scan.videos, .out_dir = out_dir, .run = choices.run},
+      {.ffmpeg = *ffmpeg, .videos = scan.videos, .out_dir = out_dir, .run = choices.run,
+       .max_bytes = choices.max_bytes},
       reporter, names, cancel,
       {.workers = choices.jobs, .make_runner = [](const BatchCancel& c) {
          return std::make_unique<SystemProcessRunner>(c.children(), platform::TerminalKeys::apart);

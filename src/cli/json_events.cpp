@@ -34,6 +34,7 @@ std::string start_event(const RunStart& s) {
                {"start", optional_number(s.run.start_at)},
                {"duration", optional_number(s.run.duration_limit)},
                {"tags", s.tags},
+               {"max_bytes", s.max_bytes ? json(*s.max_bytes) : json(nullptr)},
                {"skipped", skipped}});
 }
 
@@ -53,13 +54,38 @@ std::string progress_event(const RunProgress& p) {
                {"running", running}});
 }
 
+namespace {
+
+json finished_object(int index, const std::string& input, const VideoOutcome& outcome) {
+  return {{"event", outcome.ok ? "done" : "failed"},
+          {"index", index},
+          {"input", input},
+          {"output", outcome.output.empty() ? json(nullptr) : json(outcome.output)},
+          {"bytes", outcome.ok ? outcome.bytes : 0},
+          {"error", outcome.ok ? json(nullptr) : json(outcome.error)}};
+}
+
+// A setting a form does not have (colours but for GIF, CRF but for the video forms) is null.
+json setting(int value) { return value > 0 ? json(value) : json(nullptr); }
+
+}  // namespace
+
 std::string finished_event(int index, const std::string& input, const VideoOutcome& outcome) {
-  return line({{"event", outcome.ok ? "done" : "failed"},
-               {"index", index},
-               {"input", input},
-               {"output", outcome.output.empty() ? json(nullptr) : json(outcome.output)},
-               {"bytes", outcome.ok ? outcome.bytes : 0},
-               {"error", outcome.ok ? json(nullptr) : json(outcome.error)}});
+  return line(finished_object(index, input, outcome));
+}
+
+std::string fitted_event(int index, const std::string& input, const FitOutcome& fit,
+                         std::uintmax_t budget) {
+  json object = finished_object(index, input, fitted_outcome(fit));
+  const std::optional<SizeRung>& rung = fit.ok ? fit.chosen : fit.smallest;
+  object["fit"] = {{"budget", budget},
+                   {"width", rung ? json(rung->width) : json(nullptr)},
+                   {"fps", rung ? json(rung->fps) : json(nullptr)},
+                   {"colors", rung ? setting(rung->gif_colors) : json(nullptr)},
+                   {"crf", rung ? setting(rung->crf) : json(nullptr)},
+                   {"bytes", rung ? json(fit.ok ? fit.bytes : fit.smallest_bytes) : json(nullptr)},
+                   {"whole_encodes", fit.whole_encodes}};
+  return line(object);
 }
 
 std::string summary_event(const BatchSummary& s, bool interrupted, int exit_code) {

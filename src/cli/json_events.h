@@ -2,6 +2,8 @@
 // member. The README lists every member.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@ struct RunStart {
   std::string preset;        // the window's text
   bool tags = true;          // parameter tags in the names
   RunParams run;
+  std::optional<std::uintmax_t> max_bytes;  // the size budget, when the run fits one
   std::vector<std::pair<std::string, std::string>> skipped;  // (input, reason)
 };
 
@@ -28,6 +31,10 @@ struct RunStart {
 std::string start_event(const RunStart& start);
 std::string progress_event(const RunProgress& progress);
 std::string finished_event(int index, const std::string& input, const VideoOutcome& outcome);
+// The same event for a run with a size budget, with a "fit" member: the settings chosen
+// and the published size, or on failure the smallest size reached and its settings.
+std::string fitted_event(int index, const std::string& input, const FitOutcome& fit,
+                         std::uintmax_t budget);
 std::string summary_event(const BatchSummary& summary, bool interrupted, int exit_code);
 
 }  // namespace lumivex::cli

@@ -104,6 +104,12 @@ std::string finished_line(const std::string& input, const VideoOutcome& outcome)
          megabytes(outcome.bytes) + " MB)";
 }
 
+std::string fitted_line(const std::string& input, const FitOutcome& fit) {
+  std::string line = finished_line(input, fitted_outcome(fit));
+  if (fit.ok && fit.chosen) line.insert(line.size() - 1, "，" + rung_text(*fit.chosen));
+  return line;
+}
+
 std::vector<std::string> summary_lines(const BatchSummary& s, bool interrupted) {
   std::vector<std::string> lines;
   if (interrupted && s.processed < s.total)

@@ -32,6 +32,8 @@ std::string overall_line(const RunProgress& progress);
 
 // One finished video: "[成功] input -> output (0.12 MB)" or "[失败] input -> error".
 std::string finished_line(const std::string& input, const VideoOutcome& outcome);
+// The same for a video fitted to a size budget: a success names the settings chosen.
+std::string fitted_line(const std::string& input, const FitOutcome& fit);
 
 // The end of a run: the window's summary line, then "[失败汇总] input -> error" for each
 // failure.

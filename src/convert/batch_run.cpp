@@ -174,7 +174,7 @@ std::unique_ptr<ProcessRunner> default_runner(const BatchCancel& cancel) {
   return std::make_unique<SystemProcessRunner>(cancel.children());
 }
 
-// One worker: takes videos in order until none is left, converting each.
+// One worker: takes videos in order until none is left, converting (or fitting) each.
 void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
           NameSource& names, ProcessRunner& runner) {
   while (std::optional<int> index = state.take_next()) {
@@ -192,8 +192,15 @@ void work(const BatchParams& params, BatchState& state, BatchReporter& reporter,
                  .claims = &state.claims(),
                  .tone_map_support = &state.tone_map_support(),
                  .progress = &state.start_video(*index)};
-    VideoOutcome outcome = convert_video(job, reporter, runner, names);  // never throws
-    reporter.video_finished(*index, job.src, outcome);
+    VideoOutcome outcome;
+    if (params.max_bytes) {
+      FitOutcome fit = fit_video(job, *params.max_bytes, reporter, runner, names);  // never throws
+      outcome = fitted_outcome(fit);
+      reporter.video_fitted(*index, job.src, fit);
+    } else {
+      outcome = convert_video(job, reporter, runner, names);  // never throws
+      reporter.video_finished(*index, job.src, outcome);
+    }
     reporter.progress(state.record(*index, outcome));
   }
 }

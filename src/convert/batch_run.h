@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "base/reporter.h"
 #include "convert/convert_video.h"
+#include "convert/fit_video.h"
 #include "convert/run_progress.h"
 #include "convert/run_params.h"
 #include "platform/process.h"
@@ -26,7 +28,15 @@ struct BatchParams {
   std::vector<std::string> videos;  // in order, without duplicates
   std::string out_dir;              // exists
   RunParams run;                    // the form and its numbers, as read at Start
+  // A size budget in bytes: each video is fitted under it (fit_video) instead of converted
+  // with the run's numbers, which become the fit's upper bound.
+  std::optional<std::uintmax_t> max_bytes;
 };
+
+// A fit's outcome as a video's: the published file or package folder and the fitted size.
+inline VideoOutcome fitted_outcome(const FitOutcome& fit) {
+  return {.ok = fit.ok, .error = fit.error, .output = fit.result_path, .bytes = fit.bytes};
+}
 
 // The counts a run ends with. `failed` holds (input path, error text) in the order in which
 // the videos failed.
@@ -49,6 +59,11 @@ class BatchReporter : public Reporter {
   // after the video's own log lines.
   virtual void video_finished(int /*index*/, const std::string& /*input*/,
                               const VideoOutcome& /*outcome*/) {}
+  // One video of a run with a size budget handled, with the settings chosen (or the
+  // smallest reached). By default told as video_finished, with the fitted size.
+  virtual void video_fitted(int index, const std::string& input, const FitOutcome& fit) {
+    video_finished(index, input, fitted_outcome(fit));
+  }
 };
 
 // One run's stop. A stop request lets the running videos finish and starts no new one;

@@ -73,6 +73,24 @@ PreviewWindow build_preview_window(tk::Interp& in, const tk::Widget& top,
       make(in, "ttk::label", actions.child("status"), {"-text", ""});
   grid(in, status_label, {"-row", "0", "-column", "3", "-sticky", "w", "-padx", "10 0"});
   weight(in, actions, "column", 3, 1);
+  // The size fit: a budget in MB, the fit's button, and the found settings' way back.
+  grid(in, make(in, "ttk::label", actions.child("budget_label"), {"-text", "目标体积(MB)"}),
+       {"-row", "0", "-column", "4", "-sticky", "e", "-padx", "10 4"});
+  const tk::Widget budget_entry =
+      make(in, "ttk::entry", actions.child("budget"), {"-width", "6"});
+  grid(in, budget_entry, {"-row", "0", "-column", "5", "-sticky", "w"});
+  grid(in, make(in, "ttk::label", actions.child("budget_unit"), {"-text", "MB（1 MB = 1048576 字节）"}),
+       {"-row", "0", "-column", "6", "-sticky", "w", "-padx", "4 0"});
+  const tk::Widget btn_fit = make(
+      in, "ttk::button", actions.child("fit"),
+      {"-text", "按体积自动调整", "-command",
+       tk::Interp::script({action_command(in, "preview_fit", commands.fit)})});
+  grid(in, btn_fit, {"-row", "0", "-column", "7", "-sticky", "w", "-padx", "6 0"});
+  const tk::Widget btn_apply = make(
+      in, "ttk::button", actions.child("apply"),
+      {"-text", "应用到主窗口", "-state", "disabled", "-command",
+       tk::Interp::script({action_command(in, "preview_apply", commands.apply)})});
+  grid(in, btn_apply, {"-row", "0", "-column", "8", "-sticky", "w", "-padx", "6 0"});
 
   return {.top = top,
           .source_image = source_image,
@@ -85,7 +103,10 @@ PreviewWindow build_preview_window(tk::Interp& in, const tk::Widget& top,
           .btn_trial = btn_trial,
           .btn_cancel = btn_cancel,
           .progress_bar = progress_bar,
-          .status_label = status_label};
+          .status_label = status_label,
+          .budget_entry = budget_entry,
+          .btn_fit = btn_fit,
+          .btn_apply = btn_apply};
 }
 
 }  // namespace lumivex::ui

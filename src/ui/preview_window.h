@@ -15,6 +15,8 @@ struct PreviewCommands {
   std::function<void()> trial;   // 试转当前设置
   std::function<void()> cancel;  // 取消试转
   std::function<void()> close;   // the window manager's close button
+  std::function<void()> fit;     // 按体积自动调整
+  std::function<void()> apply;   // 应用到主窗口
 };
 
 struct PreviewWindow {
@@ -32,6 +34,9 @@ struct PreviewWindow {
   tk::Widget btn_cancel;
   tk::Widget progress_bar;
   tk::Widget status_label;
+  tk::Widget budget_entry;  // 目标体积(MB)
+  tk::Widget btn_fit;
+  tk::Widget btn_apply;     // enabled once a fit found its settings
 };
 
 // "预览 — {file name}".

@@ -11,6 +11,7 @@
 #include "convert/naming.h"
 #include "platform/fs_path.h"
 #include "platform/process.h"
+#include "settings/settings_file.h"
 #include "support/tk_session_gui.h"
 #include "tk/photo.h"
 
@@ -170,6 +171,46 @@ TEST_F(PreviewWindowTest, TrialOfEachFormPlaysAndIsWhatARunMakes) {
 
 // A fake FFmpeg that holds every conversion of a video whose name holds "slow" (until it is
 // ended) and hands everything else to the real one.
+// A fit under a budget the choices miss: its result plays with its size, and 应用到主窗口
+// sets the main window's preset to 自定义 with the settings found, in its lists and saved.
+TEST_F(PreviewWindowTest, SizeFitPlaysItsResultAndAppliesItToTheMainWindow) {
+  make_video(h.dir.file("src.mp4"), "320x180", false);
+  app()._add_paths({h.dir.file("src.mp4")});
+  app().output_mode.set("GIF");
+  app()._on_output_mode_change();  // 标准: 480, 8, 96
+  app().gif_duration_mode.set("全视频");
+  double_click_line(0);
+  EXPECT_EQ(in().call({win().btn_apply, "cget", "-state"}), "disabled");
+  in().call({win().budget_entry, "insert", "0", "0.1"});  // 104857 bytes
+  in().call({win().btn_fit, "invoke"});
+  ASSERT_TRUE(preview().trial_running()) << text_of(win().status_label);
+  const std::string folder = preview().trial_folder();
+  ASSERT_TRUE(h.tk.wait_until([&] { return !preview().trial_running(); }));
+  ASSERT_TRUE(preview().found()) << text_of(win().status_label);
+  const SizeRung found = *preview().found();
+  EXPECT_NE(found, (SizeRung{.width = 480, .fps = 8, .gif_colors = 96})) << rung_text(found);
+  EXPECT_EQ(text_of(win().status_label).rfind("按体积调整完成：" + rung_text(found), 0), 0u);
+  ASSERT_TRUE(plays_distinct_frames(2));
+  std::vector<std::string> made = entries(folder);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_LE(std::filesystem::file_size(platform::fs_path(folder + "/" + made[0])), 104857u);
+
+  ASSERT_EQ(in().call({win().btn_apply, "cget", "-state"}), "normal");
+  in().call({win().btn_apply, "invoke"});
+  const auto& w = *app().window;
+  EXPECT_EQ(in().call({w.mode_menu, "get"}), "自定义");
+  EXPECT_EQ(in().call({w.width_menu, "get"}), std::to_string(found.width));
+  EXPECT_EQ(in().call({w.fps_menu, "get"}), std::to_string(found.fps));
+  EXPECT_EQ(in().call({w.gif_colors_menu, "get"}), std::to_string(found.gif_colors));
+  EXPECT_EQ(in().call({w.width_menu, "cget", "-state"}), "readonly");
+  SettingsValues saved;
+  ASSERT_TRUE(load_settings_file(h.settings_file, saved));
+  EXPECT_EQ(saved.compression_mode, "自定义");
+  EXPECT_EQ(saved.gif_width, std::to_string(found.width));
+  EXPECT_EQ(saved.gif_fps, std::to_string(found.fps));
+  EXPECT_EQ(saved.gif_colors, std::to_string(found.gif_colors));
+}
+
 class PreviewBesideBatchTest : public PreviewWindowTest {
  protected:
   PreviewBesideBatchTest() : PreviewWindowTest(options()) {}

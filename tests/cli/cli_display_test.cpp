@@ -62,6 +62,13 @@ TEST(CliDisplay, FinishedLinesAndSummary) {
             "[成功] /v/a.mp4 -> /o/a.gif (1.00 MB)");
   EXPECT_EQ(finished_line("/v/b.mp4", {.ok = false, .error = "ffmpeg 执行失败"}),
             "[失败] /v/b.mp4 -> ffmpeg 执行失败");
+  EXPECT_EQ(fitted_line("/v/a.mp4", {.ok = true,
+                                     .chosen = SizeRung{.width = 320, .fps = 8, .crf = 26},
+                                     .bytes = 1048576,
+                                     .result_path = "/o/a.mp4"}),
+            "[成功] /v/a.mp4 -> /o/a.mp4 (1.00 MB，宽度 320，帧率 8，CRF 26)");
+  EXPECT_EQ(fitted_line("/v/b.mp4", {.ok = false, .error = "无法压到目标体积"}),
+            "[失败] /v/b.mp4 -> 无法压到目标体积");
   BatchSummary s{.total = 3, .processed = 3, .success_count = 2, .failed = {{"/v/b.mp4", "坏"}}};
   EXPECT_EQ(summary_lines(s, false),
             (std::vector<std::string>{"处理完成：共 3 个，成功 2，失败 1", "[失败汇总] /v/b.mp4 -> 坏"}));
@@ -133,7 +140,7 @@ TEST(CliDisplay, PlainLinesHaveOneLinePerFinishedVideoAndNoEscapes) {
 // The members of each event, as the README lists them.
 const std::map<std::string, std::set<std::string>> kEventMembers = {
     {"start", {"event", "total", "jobs", "output_dir", "ffmpeg", "format", "preset", "width", "fps",
-               "colors", "start", "duration", "tags", "skipped"}},
+               "colors", "start", "duration", "tags", "max_bytes", "skipped"}},
     {"progress", {"event", "percent", "done", "total", "elapsed", "seconds_left", "running"}},
     {"done", {"event", "index", "input", "output", "bytes", "error"}},
     {"failed", {"event", "index", "input", "output", "bytes", "error"}},
@@ -193,6 +200,32 @@ TEST(CliDisplay, JsonEventsCarryEveryDocumentedMember) {
   EXPECT_EQ(events[4], json::parse(R"({"event":"summary","total":2,"processed":2,"succeeded":1,
                                        "failed":1,"interrupted":false,"exit_code":1})"));
   EXPECT_TRUE(json::parse(start_event({})).at("start").is_null());
+  EXPECT_TRUE(json::parse(start_event({})).at("max_bytes").is_null());
+}
+
+// With a size budget, done and failed carry "fit": the settings chosen, or the smallest
+// reached; a setting the form does not have is null.
+TEST(CliDisplay, FittedEventsTellTheSettingsAndTheSize) {
+  FitOutcome done{.ok = true,
+                  .chosen = SizeRung{.width = 256, .fps = 8, .gif_colors = 64},
+                  .bytes = 900,
+                  .result_path = "/o/a.gif",
+                  .whole_encodes = 2};
+  EXPECT_EQ(json::parse(fitted_event(0, "/v/a.mp4", done, 1000)),
+            json::parse(R"({"event":"done","index":0,"input":"/v/a.mp4","output":"/o/a.gif",
+                            "bytes":900,"error":null,"fit":{"budget":1000,"width":256,"fps":8,
+                            "colors":64,"crf":null,"bytes":900,"whole_encodes":2}})"));
+  FitOutcome missed{.error = "无法压到目标体积",
+                    .smallest = SizeRung{.width = 160, .fps = 6, .crf = 32},
+                    .smallest_bytes = 5000,
+                    .whole_encodes = 3};
+  EXPECT_EQ(json::parse(fitted_event(1, "/v/b.mp4", missed, 1000)),
+            json::parse(R"({"event":"failed","index":1,"input":"/v/b.mp4","output":null,
+                            "bytes":0,"error":"无法压到目标体积","fit":{"budget":1000,"width":160,
+                            "fps":6,"colors":null,"crf":32,"bytes":5000,"whole_encodes":3}})"));
+  FitOutcome stopped{.error = "已停止"};
+  const json none = json::parse(fitted_event(2, "/v/c.mp4", stopped, 1000))["fit"];
+  EXPECT_TRUE(none["width"].is_null() && none["bytes"].is_null());
 }
 
 TEST(CliInputList, StandardInputListsSplitIntoPaths) {

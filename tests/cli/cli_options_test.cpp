@@ -36,6 +36,8 @@ TEST(CliOptions, ArgumentLinesBecomeRequests) {
       {{"-j2", "--width", "200", "--width", "320", "v"},  // the last one counts
        {.width = "320", .jobs = "2", .inputs = {"v"}}},
       {{"--", "-leading.mp4", "--json"}, {.inputs = {"-leading.mp4", "--json"}}},
+      {{"--max-size", "5M", "v"}, {.max_size = "5M", .inputs = {"v"}}},
+      {{"--max-size=1.5mb", "-j", "2", "v"}, {.jobs = "2", .max_size = "1.5mb", .inputs = {"v"}}},
       {{"a b [1] {c} $d; \"e\".mp4", "片段 😀.mov"},
        {.inputs = {"a b [1] {c} $d; \"e\".mp4", "片段 😀.mov"}}},
       {{}, {}},
@@ -60,6 +62,7 @@ TEST(CliOptions, BadLinesEndWithTheMessageAndTheHint) {
       {{"-leading.mp4"}, "无法识别的选项：-leading.mp4"},
       {{"a.mp4", "--width"}, "选项 --width 缺少取值"},
       {{"a.mp4", "-o"}, "选项 --output 缺少取值"},  // named by its long name
+      {{"a.mp4", "--max-size"}, "选项 --max-size 缺少取值"},
   };
   for (const Row& row : rows) {
     ParsedLine parsed = parse_command_line(row.args, kVersion);
@@ -84,8 +87,10 @@ TEST(CliOptions, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--format", "--preset", "--width", "--fps", "--colors", "--range",
                              "--start", "--duration", "--no-tags", "--output", "--ffmpeg",
                              "--settings", "--jobs", "--null", "--json", "--quiet", "--help",
-                             "--version"})
+                             "--version", "--max-size"})
     EXPECT_NE(help_text().find(option), std::string::npos) << option;
+  // The size units are stated.
+  EXPECT_NE(help_text().find("K = 1024 字节，M = 1048576 字节"), std::string::npos);
 }
 
 // The choices a line makes, the way the window makes them.
@@ -127,6 +132,27 @@ TEST(CliChoices, LinesGiveTheWindowsChoices) {
     EXPECT_EQ(c.run.duration_limit, row.duration);
     EXPECT_EQ(c.values.include_params_in_name, row.tags);
     EXPECT_EQ(c.jobs, row.jobs);
+  }
+}
+
+// A budget on the line: K and M count in 1024s, a plain number in bytes.
+TEST(CliChoices, MaxSizeGivesTheBudgetInBytes) {
+  struct Row {
+    std::optional<std::string> text;
+    std::optional<std::uintmax_t> bytes;
+  };
+  const std::vector<Row> rows = {
+      {std::nullopt, std::nullopt},
+      {"5M", 5 * 1048576},
+      {"500K", 500 * 1024},
+      {"1.5m", 1572864},
+      {" 2MB ", 2 * 1048576},
+      {"1048576", 1048576},
+      {"100", 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.value_or("(none)"));
+    EXPECT_EQ(resolve_choices({.max_size = row.text}, SettingsValues{}, 2).max_bytes, row.bytes);
   }
 }
 
@@ -180,6 +206,10 @@ TEST(CliChoices, BadValuesGiveTheWindowsMessages) {
       {{.start = "inf"}, "参数填写无效，请检查宽度、帧率、颜色数和时间设置。"},
       {{.jobs = "0"}, "任务数必须大于0：0"},
       {{.jobs = "two"}, "任务数不是整数：two"},
+      {{.max_size = "5G"}, "目标体积不是有效的大小：5G（例如 5M、500K 或 1048576）"},
+      {{.max_size = "0"}, "目标体积必须大于 0：0"},
+      {{.max_size = "1.5"}, "目标体积的字节数必须是整数：1.5"},
+      {{.max_size = ""}, "目标体积不能为空"},
   };
   for (const Row& row : rows) {
     try {

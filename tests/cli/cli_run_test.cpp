@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "cli/cli_process.h"
 #include "convert/media.h"
@@ -152,6 +153,9 @@ TEST(CliRun, ExitCodesAndTheirMessages) {
       {{}, 2, "用法: lumivex-cli [选项] 输入...\n用 lumivex-cli --help 查看用法。\n"},
       {{"--width", "x", tmp.path() + "/good.mp4"}, 2,
        "lumivex-cli: 宽度不是整数：x\n用 lumivex-cli --help 查看用法。\n"},
+      {{"--max-size", "-3M", tmp.path() + "/good.mp4"}, 2,
+       "lumivex-cli: 目标体积不是有效的大小：-3M（例如 5M、500K 或 1048576）\n"
+       "用 lumivex-cli --help 查看用法。\n"},
       {{"--settings", tmp.path() + "/none.json", tmp.path() + "/good.mp4"}, 2,
        "lumivex-cli: 无法读取设置文件：" + tmp.path() + "/none.json\n用 lumivex-cli --help 查看用法。\n"},
       {{"--ffmpeg", tmp.path() + "/no/ffmpeg", tmp.path() + "/good.mp4"}, 3,
@@ -166,6 +170,70 @@ TEST(CliRun, ExitCodesAndTheirMessages) {
     EXPECT_EQ(r.std_err.substr(0, row.err.size()), row.err) << line;
     if (row.err.empty()) EXPECT_EQ(r.std_err, "") << line;
   }
+}
+
+// A size budget: the fit steps down to a rung that fits, names the file after the settings
+// it used and tells them; a budget nothing reaches fails and leaves no file.
+TEST(CliRun, MaxSizeFitsTheVideoUnderTheBudgetOrFails) {
+  TempDir tmp;
+  const std::string src = tmp.path() + "/in/clip.mp4";
+  std::filesystem::create_directories(platform::fs_path(tmp.path() + "/in"));
+  testing::make_video(src, "320x240", 2.0, false);
+  const std::vector<std::string> choices = {"-f", "gif", "-w", "320", "--fps", "10",
+                                            "--colors", "96", "--range", "2s"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), choices.begin(), choices.end());
+    return run_cli(args);
+  };
+  // The size with the choices themselves, then a budget well under it.
+  auto plain = with({"-q", "-o", tmp.path() + "/plain", src});
+  ASSERT_EQ(plain.exit_code, 0) << plain.std_err;
+  const std::uintmax_t full =
+      fs::file_size(platform::fs_path(tmp.path() + "/plain/clip_w320_fps10_c96_d2_gif.gif"));
+  const std::uintmax_t budget = full * 6 / 10;
+
+  const std::string out = tmp.path() + "/fit";
+  auto r = with({"--json", "--max-size", std::to_string(budget), "-o", out, src});
+  ASSERT_EQ(r.exit_code, 0) << r.std_err << r.std_out;
+  std::vector<json> events = json_lines(r.std_out);
+  ASSERT_EQ(events.size() >= 3 ? events.front()["max_bytes"] : json(), json(budget)) << r.std_out;
+  const json& done = events[events.size() - 2];
+  ASSERT_EQ(done["event"], "done") << r.std_out;
+  const json& fit = done["fit"];
+  EXPECT_EQ(fit["budget"], budget);
+  EXPECT_TRUE(fit["crf"].is_null());
+  const int width = fit["width"], fps = fit["fps"], colors = fit["colors"];
+  EXPECT_TRUE(width <= 320 && fps <= 10 && colors <= 96) << fit.dump();
+  EXPECT_NE(std::tuple(width, fps, colors), std::tuple(320, 10, 96)) << "a lower rung was needed";
+  const std::string name = "clip_w" + std::to_string(width) + "_fps" + std::to_string(fps) + "_c" +
+                           std::to_string(colors) + "_d2_gif.gif";
+  EXPECT_EQ(done["output"], out + "/" + name);
+  EXPECT_EQ(testing::folder_entries(out), std::vector<std::string>{name});
+  const std::uintmax_t bytes = fs::file_size(platform::fs_path(out + "/" + name));
+  EXPECT_EQ(done["bytes"], bytes);
+  EXPECT_EQ(fit["bytes"], bytes);
+  EXPECT_LE(bytes, budget);
+
+  // 100 bytes: no rung gets there.
+  const std::string none = tmp.path() + "/none";
+  auto missed = with({"--json", "--max-size", "100", "-o", none, src});
+  EXPECT_EQ(missed.exit_code, 1) << missed.std_err;
+  events = json_lines(missed.std_out);
+  ASSERT_GE(events.size(), 3u) << missed.std_out;
+  const json& failed = events[events.size() - 2];
+  EXPECT_EQ(failed["event"], "failed");
+  EXPECT_TRUE(failed["output"].is_null());
+  EXPECT_EQ(failed["error"].get<std::string>().rfind("无法压到目标体积", 0), 0u) << failed.dump();
+  EXPECT_GT(failed["fit"]["bytes"].get<std::uintmax_t>(), 100u);
+  EXPECT_EQ(testing::folder_entries(none), std::vector<std::string>{});
+
+  // A person reads the settings chosen on the video's line.
+  auto lines = with({"--max-size", std::to_string(budget), "-o", tmp.path() + "/lines", src});
+  EXPECT_EQ(lines.exit_code, 0) << lines.std_err;
+  EXPECT_NE(lines.std_out.find("宽度 " + std::to_string(width) + "，帧率 " + std::to_string(fps) +
+                               "，颜色 " + std::to_string(colors) + ")"),
+            std::string::npos)
+      << lines.std_out;
 }
 
 TEST(CliRun, HostileNamesAsInputsAndAsTheOutputFolder) {
