@@ -30,7 +30,11 @@ TEST(CliWindows, CjkNamesThroughTheCommandLineAndJsonLines) {
   ASSERT_EQ(r.exit_code, 0) << r.std_out << r.std_err;
   std::vector<json> events;
   std::istringstream lines(r.std_out);
-  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+  // Progress events come or not depending on how long the stand-in takes; the rest is fixed.
+  for (std::string line; std::getline(lines, line);) {
+    json event = json::parse(line);
+    if (event["event"] != "progress") events.push_back(std::move(event));
+  }
   ASSERT_EQ(events.size(), 3u) << r.std_out;
   EXPECT_EQ(events[0]["event"], "start");
   EXPECT_EQ(events[0]["output_dir"], out);
