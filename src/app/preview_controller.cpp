@@ -201,11 +201,12 @@ void PreviewController::on_source_look(SourceLook look) {
   in.try_call({window_->facts_label, "configure", "-text", text});
 }
 
-void PreviewController::start_trial() {
-  if (!window_ || trial_job_) return;
+std::optional<TrialRequest> PreviewController::trial_request(
+    const std::function<void()>& read_more) {
+  if (!window_ || trial_job_) return std::nullopt;
   if (!host_.ffmpeg) {
     set_status(kNoFfmpeg);
-    return;
+    return std::nullopt;
   }
   TrialRequest request{.ffmpeg = *host_.ffmpeg,
                        .video = video_,
@@ -213,33 +214,48 @@ void PreviewController::start_trial() {
                        .gif_colors_text = host_.gif_colors_text()};
   try {
     request.run = read_run_params(host_.choices());
+    if (read_more) read_more();
   } catch (const ParamError& e) {
     set_status(e.what());
-    return;
+    return std::nullopt;
   } catch (...) {
     set_status(std::string(kInvalidParams));
-    return;
+    return std::nullopt;
   }
+  return request;
+}
+
+std::optional<PreviewController::TrialStart> PreviewController::begin_trial_job(
+    std::initializer_list<tk::Widget> busy_buttons) {
   auto job = std::make_shared<TrialJob>();
   std::shared_ptr<TrialFolder> folder;
   try {
     folder = std::make_shared<TrialFolder>();
   } catch (const std::exception& e) {
     set_status(e.what());
-    return;
+    return std::nullopt;
   }
   job->folder = folder->path();
   reset_trial_view();
   trial_job_ = job;
   const unsigned long generation = ++trial_generation_;
   tk::Interp& in = host_.interp;
-  in.try_call({window_->btn_trial, "configure", "-state", "disabled"});
+  for (const tk::Widget& b : busy_buttons) in.try_call({b, "configure", "-state", "disabled"});
   in.try_call({window_->btn_cancel, "configure", "-state", "normal"});
   in.try_call({window_->progress_bar, "configure", "-value", "0"});
+  return TrialStart{.job = job, .folder = folder, .generation = generation};
+}
+
+void PreviewController::start_trial() {
+  std::optional<TrialRequest> request = trial_request();
+  if (!request) return;
+  std::optional<TrialStart> started = begin_trial_job({window_->btn_trial});
+  if (!started) return;
   show_trial_progress(RunProgress{.total = 1});
 
   // The folder goes when the last of the worker and the window lets it go.
-  spawn([this, generation, job, folder, request = std::move(request), tone_map = tone_map_] {
+  spawn([this, generation = started->generation, job = started->job, folder = started->folder,
+         request = std::move(*request), tone_map = tone_map_] {
     auto on_progress = [this, generation](const RunProgress& progress) {
       host_.dispatcher.post([this, generation, progress] {
         if (generation == trial_generation_) show_trial_progress(progress);
@@ -257,47 +273,18 @@ void PreviewController::start_trial() {
 }
 
 void PreviewController::start_fit() {
-  if (!window_ || trial_job_) return;
-  if (!host_.ffmpeg) {
-    set_status(kNoFfmpeg);
-    return;
-  }
-  TrialRequest request{.ffmpeg = *host_.ffmpeg,
-                       .video = video_,
-                       .include_params = host_.include_params(),
-                       .gif_colors_text = host_.gif_colors_text()};
   std::uintmax_t budget = 0;
-  try {
-    request.run = read_run_params(host_.choices());
+  std::optional<TrialRequest> request = trial_request([&] {
     budget = parse_size_budget(host_.interp.call({window_->budget_entry, "get"}),
                                PlainUnit::kMegabytes);
-  } catch (const ParamError& e) {
-    set_status(e.what());
-    return;
-  } catch (...) {
-    set_status(std::string(kInvalidParams));
-    return;
-  }
-  auto job = std::make_shared<TrialJob>();
-  std::shared_ptr<TrialFolder> folder;
-  try {
-    folder = std::make_shared<TrialFolder>();
-  } catch (const std::exception& e) {
-    set_status(e.what());
-    return;
-  }
-  job->folder = folder->path();
-  reset_trial_view();
-  trial_job_ = job;
-  const unsigned long generation = ++trial_generation_;
-  tk::Interp& in = host_.interp;
-  for (const tk::Widget& b : {window_->btn_trial, window_->btn_fit})
-    in.try_call({b, "configure", "-state", "disabled"});
-  in.try_call({window_->btn_cancel, "configure", "-state", "normal"});
-  in.try_call({window_->progress_bar, "configure", "-value", "0"});
+  });
+  if (!request) return;
+  std::optional<TrialStart> started = begin_trial_job({window_->btn_trial, window_->btn_fit});
+  if (!started) return;
   set_status("按体积自动调整：目标 " + megabytes_text(budget));
 
-  spawn([this, generation, job, folder, request = std::move(request), budget, tone_map = tone_map_] {
+  spawn([this, generation = started->generation, job = started->job, folder = started->folder,
+         request = std::move(*request), budget, tone_map = tone_map_] {
     auto on_step = [this, generation, budget](const FitStep& step) {
       if (!step.finished) return;
       std::string text = std::string(step.kind == FitStep::Kind::kSample ? "估算" : "试转") + " " +

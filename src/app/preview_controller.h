@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,7 +77,20 @@ class PreviewController {
 
  private:
   struct TrialJob;
+  // A trial or fit just begun: its job, its private folder and its generation.
+  struct TrialStart {
+    std::shared_ptr<TrialJob> job;
+    std::shared_ptr<TrialFolder> folder;
+    unsigned long generation = 0;
+  };
   void build_window();
+  // The current choices as a trial request, `read_more` reading further fields under the
+  // same rules; no value, with the reason on the status line, when they cannot be used or a
+  // trial is running.
+  std::optional<TrialRequest> trial_request(const std::function<void()>& read_more = {});
+  // Makes the private folder and marks the work as running, busy_buttons disabled and the
+  // cancel enabled; no value, with the reason on the status line, when no folder can be made.
+  std::optional<TrialStart> begin_trial_job(std::initializer_list<tk::Widget> busy_buttons);
   void load_source();
   void on_source_look(SourceLook look);
   void on_trial_done(std::shared_ptr<TrialFolder> folder, TrialResult result,
