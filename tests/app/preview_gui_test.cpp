@@ -12,6 +12,7 @@
 #include "platform/fs_path.h"
 #include "platform/process.h"
 #include "settings/settings_file.h"
+#include "convert/media.h"
 #include "support/tk_session_gui.h"
 #include "tk/photo.h"
 
@@ -22,16 +23,7 @@ using testing::AppHarness;
 using testing::TempDir;
 
 void make_video(const std::string& path, const std::string& size, bool audio) {
-  std::vector<std::string> argv = {"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                                   "-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=1.2"};
-  if (audio)
-    for (const char* a : {"-f", "lavfi", "-i", "sine=frequency=440:duration=1.2", "-c:a", "aac"})
-      argv.push_back(a);
-  for (const char* a : {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"})
-    argv.push_back(a);
-  argv.push_back(path);
-  auto r = platform::SystemProcessRunner().run(argv);
-  ASSERT_TRUE(r.succeeded()) << r.std_err;
+  testing::make_video(path, size, 1.2, audio);
 }
 
 class PreviewWindowTest : public ::testing::Test {
