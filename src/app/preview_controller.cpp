@@ -170,10 +170,10 @@ void PreviewController::load_source() {
     return;
   }
   spawn([this, generation, group = picture_children_, ffmpeg = *host_.ffmpeg, video = video_,
-         start = range_start(), tone_map = tone_map_] {
+         start = range_start(), tone_map = tone_map_, facts_memo_ = facts_memo_] {
     SystemProcessRunner runner(group);
     auto look = std::make_shared<SourceLook>(
-        look_at_source(runner, ffmpeg, video, start, *tone_map, working_folder()));
+        look_at_source(runner, ffmpeg, video, start, *tone_map, *facts_memo_, working_folder()));
     host_.dispatcher.post([this, generation, look] {
       if (generation == source_generation_) on_source_look(std::move(*look));
     });

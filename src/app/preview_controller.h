@@ -116,6 +116,7 @@ class PreviewController {
   // Workers' FFmpeg for pictures; a new group each time the window opens on a video.
   std::shared_ptr<ChildGroup> picture_children_;
   std::shared_ptr<ToneMapSupport> tone_map_ = std::make_shared<ToneMapSupport>();
+  std::shared_ptr<FactsMemo> facts_memo_ = std::make_shared<FactsMemo>();
   std::shared_ptr<std::atomic<int>> active_ = std::make_shared<std::atomic<int>>(0);
   unsigned long source_generation_ = 0;
   unsigned long trial_generation_ = 0;

@@ -1,5 +1,7 @@
 #include "convert/preview_frames.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -43,21 +45,78 @@ DecodedFrames frames_from_raw(std::string raw, PictureSize size, int max_frames)
   return frames;
 }
 
+std::optional<DecodedFrames> frame_from_ppm(std::string data) {
+  // "P6", then width, height and the largest value as decimal numbers apart by white space,
+  // then one white space character and the pixels.
+  std::size_t at = 0;
+  auto skip_space = [&] {
+    while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+  };
+  auto number = [&]() -> std::optional<long> {
+    skip_space();
+    long value = 0;
+    const std::size_t begin = at;
+    while (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at])) &&
+           at - begin < 6)
+      value = value * 10 + (data[at++] - '0');
+    if (at == begin || (at < data.size() && std::isdigit(static_cast<unsigned char>(data[at]))))
+      return std::nullopt;
+    return value;
+  };
+  if (data.compare(0, 2, "P6") != 0) return std::nullopt;
+  at = 2;
+  const auto width = number(), height = number(), largest = number();
+  if (!width || !height || !largest || *width <= 0 || *height <= 0 || *largest != 255 ||
+      at >= data.size() || !std::isspace(static_cast<unsigned char>(data[at])))
+    return std::nullopt;
+  const PictureSize size{.width = static_cast<int>(*width), .height = static_cast<int>(*height)};
+  data.erase(0, at + 1);
+  DecodedFrames frames = frames_from_raw(std::move(data), size, 1);
+  if (frames.count != 1) return std::nullopt;
+  frames.sampled = false;  // what follows the picture is not another frame
+  return frames;
+}
+
 SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
                           const std::string& input, std::optional<double> start_at,
-                          ToneMapSupport& support, const std::string& working_folder) {
+                          ToneMapSupport& support, FactsMemo& memo,
+                          const std::string& working_folder) {
   SourceLook look;
   try {
     look.file_bytes = file_size(input);
-    look.facts = read_media_facts(runner, ffmpeg, input, working_folder);
+    // When the facts were read here, the run that read them decoded a plain picture too.
+    bool read_here = false, run_ended_well = false;
+    std::optional<DecodedFrames> plain;
+    if (std::optional<MediaFacts> known = memo.find(input)) {
+      look.facts = std::move(*known);
+    } else {
+      const std::optional<FileStamp> before = file_stamp(input);
+      const Argv argv = look_command(ffmpeg, input, start_at, kPreviewBox, working_folder);
+      ProcessResult result = runner.run(argv);
+      if (result.started()) {
+        const std::string& input_arg = *(std::find(argv.begin(), argv.end(), "-i") + 1);
+        look.facts = parse_media_facts(result.std_err, input_arg);
+        plain = frame_from_ppm(std::move(result.std_out));
+        read_here = true;
+        run_ended_well = result.succeeded();
+        if (before) memo.keep(input, *before, look.facts);
+      }
+    }
     if (!look.facts.has_video) {
       look.problem = std::string(kUnreadableVideo);
       return look;
     }
-    const PictureSize size = fit_into(display_size(look.facts), kPreviewBox);
-    if (size.width == 0) return look;
     HdrKind hdr = colour_plan(look.facts).hdr;
     if (hdr != HdrKind::kNone && !support.available(runner, ffmpeg)) hdr = HdrKind::kNone;
+    if (read_here && hdr == HdrKind::kNone) {
+      look.still = std::move(plain);
+      // No picture from a run that ended well: there is none there (a start past the end).
+      if (look.still || run_ended_well) return look;
+    }
+    // Facts known before, an HDR source, or a run that failed on the size FFmpeg's own
+    // fitting made: decode at the size worked out here.
+    const PictureSize size = fit_into(display_size(look.facts), kPreviewBox);
+    if (size.width == 0) return look;
     ProcessResult result = runner.run(
         still_frame_command(ffmpeg, input, start_at, size, hdr, working_folder));
     DecodedFrames still = frames_from_raw(std::move(result.std_out), size, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/facts_memo.h"
 #include "convert/media_facts.h"
 #include "convert/preview_plan.h"
 #include "convert/tone_map_support.h"
@@ -39,11 +40,13 @@ struct SourceLook {
   std::string problem;                 // a message in place of the facts, or empty
 };
 
-// Reads the facts, then decodes the picture at `start_at`, tone-mapped for an HDR source
-// when FFmpeg can (asked of `support` only for such a source). Never throws.
+// The facts and the picture at `start_at`, tone-mapped for an HDR source when FFmpeg can
+// (asked of `support` only for such a source). A source whose facts `memo` holds takes one
+// FFmpeg run; any other takes one too, and a second for an HDR one. Never throws.
 SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
                           const std::string& input, std::optional<double> start_at,
-                          ToneMapSupport& support, const std::string& working_folder);
+                          ToneMapSupport& support, FactsMemo& memo,
+                          const std::string& working_folder);
 
 // Decodes a trial's result: a file of any form, or a live package folder (its cover, held
 // for about a second, then its clip). Holds at most frame_budget frames. No value when
@@ -58,6 +61,10 @@ std::optional<DecodedFrames> decode_result(ProcessRunner& runner, const std::str
 // `in` is the trial's, its tone-mapping decided here as a run decides it.
 std::optional<DecodedFrames> decode_before_encoder(ProcessRunner& runner, FfmpegInput in,
                                                    ToneMapSupport& support, std::string& error);
+
+// The picture of a binary PPM (P6, 8 bits a channel) as FFmpeg writes it; none for anything
+// else or a short one.
+std::optional<DecodedFrames> frame_from_ppm(std::string data);
 
 // Cuts raw rgb24 output into whole frames of `size`, keeping at most `max_frames`; whether
 // more followed is in `sampled`.

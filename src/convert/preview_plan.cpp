@@ -122,6 +122,26 @@ Argv still_frame_command(const std::string& ffmpeg, const std::string& input,
   return raw_rgb_tail(std::move(argv));
 }
 
+Argv look_command(const std::string& ffmpeg, const std::string& input,
+                  std::optional<double> start_at, PictureSize box,
+                  const std::string& working_folder) {
+  // The default log level, for the report of the input; no progress lines.
+  Argv argv = {ffmpeg, "-hide_banner", "-nostdin", "-nostats"};
+  if (start_at && *start_at > 0) {
+    argv.emplace_back("-ss");
+    argv.push_back(ffmpeg_seconds_text(*start_at));
+  }
+  argv.emplace_back("-i");
+  argv.push_back(ffmpeg_path_arg(input, working_folder));
+  const std::string w = std::to_string(box.width), h = std::to_string(box.height);
+  for (const char* a : {"-map", "0:v:0", "-frames:v", "1", "-vf"}) argv.emplace_back(a);
+  argv.push_back("scale=w='min(" + w + ",iw)':h='min(" + h +
+                 ",ih)':force_original_aspect_ratio=decrease:flags=bilinear");
+  for (const char* a : {"-an", "-sn", "-f", "image2pipe", "-c:v", "ppm", "pipe:1"})
+    argv.emplace_back(a);
+  return argv;
+}
+
 Argv frames_command(const std::string& ffmpeg, const std::string& file, PictureSize size,
                     int max_frames, const std::string& working_folder) {
   Argv argv = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-i",

@@ -49,6 +49,14 @@ Argv still_frame_command(const std::string& ffmpeg, const std::string& input,
                          std::optional<double> start_at, PictureSize size, HdrKind tone_map,
                          const std::string& working_folder);
 
+// The source's facts and its picture at `start_at` in one FFmpeg run, which saves a whole
+// process start: the facts on standard error as media_facts_command gives them, the picture
+// scaled down to fit `box` as one PPM image on standard output (its header tells the size).
+// Never tone-mapped: an HDR source's picture is decoded again once its facts are known.
+Argv look_command(const std::string& ffmpeg, const std::string& input,
+                  std::optional<double> start_at, PictureSize box,
+                  const std::string& working_folder);
+
 // Up to `max_frames` pictures of a result (a GIF, WebP, clip or cover), scaled to `size`, as
 // raw rgb24 frames one after the other on standard output.
 Argv frames_command(const std::string& ffmpeg, const std::string& file, PictureSize size,

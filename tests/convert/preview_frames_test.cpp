@@ -36,10 +36,13 @@ void make_hdr_twin(const std::string& path) {
           "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:log-level=error", path});
 }
 
-SourceLook look(const std::string& video, std::optional<double> start = std::nullopt) {
+// The look of a source; with `memo`, facts read before are not read again.
+SourceLook look(const std::string& video, std::optional<double> start = std::nullopt,
+                FactsMemo* memo = nullptr) {
   SystemProcessRunner runner;
   ToneMapSupport support;
-  return look_at_source(runner, kFfmpeg, video, start, support, "");
+  FactsMemo fresh;
+  return look_at_source(runner, kFfmpeg, video, start, support, memo ? *memo : fresh, "");
 }
 
 // Mean saturation-like spread (max - min channel) over a frame: grey pictures score low.
@@ -77,8 +80,9 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
       {rotated, {180, 320}, {"尺寸：320×180（显示为 180×320）", "旋转：90°", "声音：有"}},
       {hdr, {180, 320}, {"HDR：是（PQ），预览与输出均转换为 SDR", "尺寸：180×320"}},
   };
+  FactsMemo memo;
   for (const Row& r : rows) {
-    SourceLook seen = look(r.video, 0.5);
+    SourceLook seen = look(r.video, 0.5, &memo);
     EXPECT_TRUE(seen.problem.empty()) << r.video;
     const std::string text = facts_text(seen.facts, seen.file_bytes);
     for (const auto& line : r.lines) EXPECT_NE(text.find(line), std::string::npos) << text;
@@ -87,11 +91,32 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
     EXPECT_NE(text.find(size), std::string::npos) << text;
     ASSERT_TRUE(seen.still) << r.video;
     EXPECT_EQ(seen.still->size, r.picture) << r.video;
+    // Seen again, with the facts kept from the first look: the same facts and picture.
+    SourceLook again = look(r.video, 0.5, &memo);
+    EXPECT_EQ(facts_text(again.facts, again.file_bytes), text);
+    ASSERT_TRUE(again.still) << r.video;
+    EXPECT_EQ(again.still->size, seen.still->size) << r.video;
+    EXPECT_EQ(again.still->pixels, seen.still->pixels) << r.video;
   }
   // The HDR picture is tone-mapped: as colourful as its SDR original, not grey.
   SourceLook sdr = look(portrait, 0.5), pq = look(hdr, 0.5);
   ASSERT_TRUE(sdr.still && pq.still);
   EXPECT_GT(colourfulness(*pq.still), 0.6 * colourfulness(*sdr.still));
+}
+
+TEST(PreviewSource, KeptFactsGoWhenTheFileChanges) {
+  TempDir dir;
+  const std::string video = dir.file("变 clip.mp4");
+  testing::make_video(video, "320x180", 1, false);
+  FactsMemo memo;
+  EXPECT_EQ(look(video, std::nullopt, &memo).still->size, (PictureSize{320, 180}));
+  ASSERT_TRUE(memo.find(video));
+  testing::make_video(video, "160x160", 2, true);  // another video under the same name
+  SourceLook seen = look(video, std::nullopt, &memo);
+  EXPECT_EQ(seen.facts.width, 160);
+  EXPECT_TRUE(seen.facts.has_audio);
+  ASSERT_TRUE(seen.still);
+  EXPECT_EQ(seen.still->size, (PictureSize{160, 160}));
 }
 
 TEST(PreviewSource, UnreadableFileGivesTheMessage) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "convert/ffmpeg_path.h"
 #include "convert/preview_frames.h"
 
@@ -65,6 +67,45 @@ TEST(PreviewPlan, StillCommandSeeksScalesAndToneMapsLikeTheOutputs) {
   EXPECT_EQ(std::count(hdr.begin(), hdr.end(), "-ss"), 0);
   EXPECT_EQ(hdr[12], "scale=203:360:flags=bilinear," + std::string("format=yuv444p10le,zscale=tin=smpte2084") +
                          hdr[12].substr(hdr[12].find(":pin=")));
+}
+
+TEST(PreviewPlan, LookCommandReadsTheFactsAndOnePictureInOneRun) {
+  Argv argv = look_command("ffmpeg", "-a b.mp4", 5.0, {480, 360}, "/w");
+  const auto input = std::find(argv.begin(), argv.end(), "-i");
+  ASSERT_NE(input, argv.end());
+  EXPECT_EQ(*(input + 1), ffmpeg_path_arg("-a b.mp4", "/w"));  // never read as an option
+  EXPECT_EQ(std::count(argv.begin(), argv.end(), "-loglevel"), 0);  // the input's report stays
+  EXPECT_EQ(*(std::find(argv.begin(), argv.end(), "-ss") + 1), "5.0");
+  EXPECT_EQ(Argv(argv.end() - 7, argv.end()),
+            (Argv{"-an", "-sn", "-f", "image2pipe", "-c:v", "ppm", "pipe:1"}));
+}
+
+TEST(PreviewPlan, PpmPictureReadsOnlyWhatFfmpegWrites) {
+  const std::string pixels(2 * 3 * 3, 'p');  // 2×3
+  struct Row {
+    std::string data;
+    bool read;
+  };
+  const Row rows[] = {
+      {"P6\n2 3\n255\n" + pixels, true},
+      {"P6 2 3 255 " + pixels + "more", true},   // bytes after the picture are not a frame
+      {"P6\n2 3\n255\n" + pixels.substr(1), false},  // short
+      {"P5\n2 3\n255\n" + pixels, false},     // grey
+      {"P6\n2 3\n65535\n" + pixels + pixels, false},  // 16 bits
+      {"P6\n0 3\n255\n", false},
+      {"P6\n2 3\n255", false},                 // no separator, no pixels
+      {"P6\n99999999 3\n255\n" + pixels, false},
+      {"", false},
+  };
+  for (const Row& r : rows) {
+    auto frame = frame_from_ppm(r.data);
+    EXPECT_EQ(frame.has_value(), r.read) << r.data.substr(0, 14);
+    if (frame) {
+      EXPECT_EQ(frame->size, (PictureSize{2, 3}));
+      EXPECT_EQ(frame->count, 1);
+      EXPECT_EQ(frame->pixels, pixels);
+    }
+  }
 }
 
 TEST(PreviewPlan, FramesCommandLimitsTheFrames) {
