@@ -1,6 +1,7 @@
 // The preview window's figures: time from a double-click on a list line to the source's
 // first picture (median of 5) for a 1080p H.264 and a 1080×1920 10-bit HEVC (PQ) video, 5 s
-// into each; the UI thread's longest event while a trial plays; the process's peak memory
+// into each, nothing read before: for a bare double-click, and for one as a user makes it
+// (the first click, and the pointer resting on the line, come before); the UI thread's longest event while a trial plays; the process's peak memory
 // while a 10 s GIF trial plays. Prints figures only.
 //   usage: preview_bench   (needs a display and /usr/bin/ffmpeg)
 #include <tcl.h>
@@ -100,30 +101,64 @@ int main(int, char** argv) {
   const lumivex::tk::Widget list = app->window->file_list;
   const std::string binding = interp.call({"bind", list, "<Double-Button-1>"});
 
+  auto line_y = [&](int line) {
+    const auto box = interp.split_list(interp.call({list, "bbox", std::to_string(line)}));
+    return std::to_string(std::stoi(box[1]) + std::stoi(box[3]) / 2);
+  };
   auto double_click = [&](int line) {
-    const std::string y = interp.split_list(interp.call({list, "bbox", std::to_string(line)}))[1];
     const std::string script = interp.call(
-        {"string", "map", lumivex::tk::TclObj::list(std::vector<std::string>{"%y", y}), binding});
+        {"string", "map", lumivex::tk::TclObj::list(std::vector<std::string>{"%y", line_y(line)}),
+         binding});
     interp.call({"uplevel", "#0", script});
   };
   auto picture_shown = [&] {
     return app->_preview && app->_preview->is_open() &&
            lumivex::tk::read_rgb(interp, app->_preview->window()->source_image).width > 0;
   };
+  auto wait_ms = [&](double ms) {
+    const auto t = Clock::now();
+    run_until([&] { return ms_since(t) >= ms; });
+  };
+  // The pointer comes onto the line and rests there `rest_ms`, a first click selects it,
+  // the double-click comes `gap_ms` later.
+  auto as_a_user = [&](int line, double rest_ms, double gap_ms) {
+    const std::string y = line_y(line);
+    interp.call({"event", "generate", list, "<Motion>", "-x", "20", "-y", y});
+    wait_ms(rest_ms);
+    interp.call({"event", "generate", list, "<ButtonPress-1>", "-x", "20", "-y", y});
+    interp.call({"event", "generate", list, "<ButtonRelease-1>", "-x", "20", "-y", y});
+    wait_ms(gap_ms);
+  };
+  struct Way {
+    const char* name;
+    double rest_ms, gap_ms;  // negative: a bare double-click, nothing read before
+  };
+  const Way ways[] = {{"first opening, a bare double-click", -1, -1},
+                      {"double-click 150 ms after the first click", 0, 150},
+                      {"the same after the pointer rested 300 ms", 300, 150}};
   std::printf("preview_bench: double-click to first picture, 5 s into the video (median of 5)\n");
-  for (int line : {0, 1}) {
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
-      if (app->_preview) app->_preview->close();
-      const auto t0 = Clock::now();
-      double_click(line);
-      run_until(picture_shown);
-      ms.push_back(ms_since(t0));
+  for (const Way& way : ways) {
+    std::printf(" %s\n", way.name);
+    for (int line : {0, 1}) {
+      std::vector<double> ms;
+      for (int i = 0; i < 5; ++i) {
+        if (app->_preview) {
+          app->_preview->close();
+          app->_preview->forget_looks();
+        }
+        interp.call({list, "selection", "clear", "0", "end"});
+        interp.call({"event", "generate", list, "<Leave>"});
+        if (way.rest_ms >= 0) as_a_user(line, way.rest_ms, way.gap_ms);
+        const auto t0 = Clock::now();
+        double_click(line);
+        run_until(picture_shown);
+        ms.push_back(ms_since(t0));
+      }
+      std::printf("  %-28s median %.0f ms (runs:",
+                  line == 0 ? "1920x1080 H.264" : "1080x1920 HEVC 10-bit PQ", median(ms));
+      for (double m : ms) std::printf(" %.0f", m);
+      std::printf(")\n");
     }
-    std::printf("  %-28s median %.0f ms (runs:", line == 0 ? "1920x1080 H.264" : "1080x1920 HEVC 10-bit PQ",
-                median(ms));
-    for (double m : ms) std::printf(" %.0f", m);
-    std::printf(")\n");
   }
 
   // A 10 s GIF trial: 480 px, 8 fps, the whole video; then 3 s of playing.

@@ -135,8 +135,12 @@ class GifConverterApp {
   // --- Preview window (app/preview_controller.h) ------------------------------------------
   // Opens the preview on `path` when it names an existing video file.
   void open_preview(const std::string& path);
-  // Double-click, the right-click menu's 预览, and following the selection on the list.
+  // Begins reading what the preview would show of `path` (a line rested on or selected).
+  void prepare_preview(const std::string& path);
+  // Double-click, the right-click menu's 预览, following the selection on the list, and
+  // reading ahead the line the pointer rests on.
   void _bind_preview_open(const tk::Widget& listbox);
+  PreviewController& _preview_controller();  // made the first time it is needed
   // The program is ending: the preview's FFmpeg ended, its temporary files removed.
   void _end_preview_at_exit();
   // 应用到主窗口: preset 自定义 and the fit's width, frame rate and colours, saved.

@@ -25,10 +25,22 @@ std::optional<size_t> entry_at(tk::Interp& interp, const tk::Widget& list, const
   }
 }
 
+// How long the pointer stays on a line before it is read ahead.
+constexpr int kHoverRestMs = 60;
+
 }  // namespace
 
 void GifConverterApp::open_preview(const std::string& path) {
   if (!is_video_name(path) || !platform::is_regular_file(path)) return;
+  _preview_controller().show(path);
+}
+
+void GifConverterApp::prepare_preview(const std::string& path) {
+  if (!is_video_name(path) || !platform::is_regular_file(path)) return;
+  _preview_controller().prepare(path);
+}
+
+PreviewController& GifConverterApp::_preview_controller() {
   if (!_preview) {
     auto var = [](const tk::TkVar& v) { return v.name(); };
     _preview = std::make_unique<PreviewController>(PreviewHost{
@@ -53,7 +65,7 @@ void GifConverterApp::open_preview(const std::string& path) {
         .range_vars = {var(gif_duration_mode), var(custom_start), var(custom_duration)},
         .apply_fit = [this](const SizeRung& rung) { _apply_fit_choice(rung); }});
   }
-  _preview->show(path);
+  return *_preview;
 }
 
 void GifConverterApp::_bind_preview_open(const tk::Widget& listbox) {
@@ -90,22 +102,66 @@ void GifConverterApp::_bind_preview_open(const tk::Widget& listbox) {
       });
   interp.call({"bind", listbox, "<Button-3>", "+" + tk::Interp::script({on_menu, "%y", "%X", "%Y"})});
 
-  // An open preview moves to the line chosen, when one video line alone is selected.
+  // An open preview moves to the line chosen, when one video line alone is selected; a
+  // closed one gets ready to show it.
   const std::string on_select = make_command("preview_follow", [this, listbox](const tk::Interp::Args&) {
-    if (!_preview || !_preview->is_open() || _placeholder_shown) return std::string();
+    if (_placeholder_shown) return std::string();
     auto selected = interp.try_call({listbox, "curselection"});
     if (!selected) return std::string();
     try {
       std::vector<std::string> lines = interp.split_list(*selected);
       if (lines.size() != 1) return std::string();
       const long i = std::stol(lines[0]);
-      if (i >= 0 && static_cast<size_t>(i) < task_items.size())
-        open_preview(task_items[static_cast<size_t>(i)]);
+      if (i < 0 || static_cast<size_t>(i) >= task_items.size()) return std::string();
+      const std::string& path = task_items[static_cast<size_t>(i)];
+      if (_preview && _preview->is_open())
+        open_preview(path);
+      else
+        prepare_preview(path);
     } catch (const std::exception&) {
     }
     return std::string();
   });
   interp.call({"bind", listbox, "<<ListboxSelect>>", "+" + tk::Interp::script({on_select})});
+
+  // The line the pointer rests on is read ahead, so that a double-click on it shows its
+  // picture at once. Resting means staying kHoverRestMs on one line: sweeping across the
+  // list starts nothing.
+  struct Hover {
+    std::optional<size_t> line;
+    std::string after_id;
+  };
+  auto hover = std::make_shared<Hover>();
+  auto cancel_rest = [this, hover] {
+    if (!hover->after_id.empty()) interp.try_call({"after", "cancel", hover->after_id});
+    hover->after_id.clear();
+  };
+  const std::string on_rest = make_command("preview_rest", [this, hover](const tk::Interp::Args& args) {
+    hover->after_id.clear();
+    if (args.size() == 1) prepare_preview(args[0]);
+    return std::string();
+  });
+  const std::string on_motion = make_command(
+      "preview_hover", [this, entry_path, listbox, hover, cancel_rest, on_rest](const tk::Interp::Args& args) {
+        if (args.size() != 1) return std::string();
+        auto index = _placeholder_shown ? std::nullopt
+                                        : entry_at(interp, listbox, args[0], task_items.size());
+        if (index == hover->line) return std::string();
+        hover->line = index;
+        cancel_rest();
+        if (!index || (_preview && _preview->is_open())) return std::string();
+        if (auto id = interp.try_call({"after", std::to_string(kHoverRestMs),
+                                       tk::Interp::script({on_rest, task_items[*index]})}))
+          hover->after_id = *id;
+        return std::string();
+      });
+  interp.call({"bind", listbox, "<Motion>", "+" + tk::Interp::script({on_motion, "%y"})});
+  const std::string on_leave = make_command("preview_leave", [hover, cancel_rest](const tk::Interp::Args&) {
+    hover->line.reset();
+    cancel_rest();
+    return std::string();
+  });
+  interp.call({"bind", listbox, "<Leave>", "+" + tk::Interp::script({on_leave})});
 }
 
 void GifConverterApp::_apply_fit_choice(const SizeRung& rung) {

@@ -88,10 +88,17 @@ PreviewController::PreviewController(PreviewHost host) : host_(std::move(host)) 
     in.try_call({"trace", "add", "variable", var, "write", on_choice});
   for (const std::string& var : host_.range_vars)
     in.try_call({"trace", "add", "variable", var, "write", on_range});
+  // Whether FFmpeg can tone-map is asked now, so that a first HDR video does not wait for it.
+  if (host_.ffmpeg)
+    spawn([tone_map = tone_map_, ffmpeg = *host_.ffmpeg, group = probe_children_] {
+      SystemProcessRunner runner(group);
+      tone_map->available(runner, ffmpeg);
+    });
 }
 
 PreviewController::~PreviewController() {
   stop_trial_work();
+  probe_children_->end();
   if (picture_children_) picture_children_->end();
   // Workers end soon once their FFmpeg is gone; they use this object until they do.
   while (active_->load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -133,10 +140,23 @@ void PreviewController::show(const std::string& video) {
   stop_trial_work();
   reset_trial_view();
   video_ = video;
+  // FFmpeg starts first: it takes far longer than the window's widgets.
+  if (host_.ffmpeg) read_look(look_key(video_));
   if (!window_) build_window();
   host_.interp.try_call({"wm", "title", window_->top, ui::preview_title(last_component(video))});
   set_status("");
   load_source();
+}
+
+void PreviewController::prepare(const std::string& video) {
+  if (window_ || !host_.ffmpeg) return;
+  read_look(look_key(video));
+}
+
+void PreviewController::forget_looks() {
+  ready_key_.reset();
+  ready_look_.reset();
+  facts_memo_->forget();
 }
 
 void PreviewController::build_window() {
@@ -160,27 +180,49 @@ std::optional<double> PreviewController::range_start() const {
   }
 }
 
-void PreviewController::load_source() {
+PreviewController::LookKey PreviewController::look_key(const std::string& video) const {
+  return {.video = video, .stamp = file_stamp(video), .start = range_start()};
+}
+
+void PreviewController::read_look(const LookKey& key) {
+  if ((ready_key_ && *ready_key_ == key) || (loading_ && *loading_ == key)) return;
   const unsigned long generation = ++source_generation_;
   if (picture_children_) picture_children_->end();  // the previous picture is not wanted
   picture_children_ = std::make_shared<ChildGroup>();
-  host_.interp.try_call({window_->facts_label, "configure", "-text", "正在读取…"});
-  if (!host_.ffmpeg) {
-    host_.interp.try_call({window_->facts_label, "configure", "-text", kNoFfmpeg});
-    return;
-  }
-  spawn([this, generation, group = picture_children_, ffmpeg = *host_.ffmpeg, video = video_,
-         start = range_start(), tone_map = tone_map_, facts_memo_ = facts_memo_] {
+  loading_ = key;
+  spawn([this, generation, key, group = picture_children_, ffmpeg = *host_.ffmpeg,
+         tone_map = tone_map_, memo = facts_memo_] {
     SystemProcessRunner runner(group);
-    auto look = std::make_shared<SourceLook>(
-        look_at_source(runner, ffmpeg, video, start, *tone_map, *facts_memo_, working_folder()));
-    host_.dispatcher.post([this, generation, look] {
-      if (generation == source_generation_) on_source_look(std::move(*look));
+    auto look = std::make_shared<const SourceLook>(
+        look_at_source(runner, ffmpeg, key.video, key.start, *tone_map, *memo, working_folder()));
+    host_.dispatcher.post([this, generation, key, look] {
+      if (generation != source_generation_) return;
+      loading_.reset();
+      ready_key_ = key;
+      ready_look_ = look;
+      if (window_ && look_key(video_) == key) on_source_look(*look);
     });
   });
 }
 
-void PreviewController::on_source_look(SourceLook look) {
+void PreviewController::load_source() {
+  if (!window_) return;
+  tk::Interp& in = host_.interp;
+  if (!host_.ffmpeg) {
+    in.try_call({window_->source_image, "blank"});
+    in.try_call({window_->facts_label, "configure", "-text", kNoFfmpeg});
+    return;
+  }
+  const LookKey key = look_key(video_);
+  if (ready_key_ && *ready_key_ == key) {
+    on_source_look(*ready_look_);
+    return;
+  }
+  in.try_call({window_->facts_label, "configure", "-text", "正在读取…"});
+  read_look(key);
+}
+
+void PreviewController::on_source_look(const SourceLook& look) {
   if (!window_) return;
   tk::Interp& in = host_.interp;
   in.try_call({window_->source_image, "blank"});
@@ -471,6 +513,7 @@ void PreviewController::close() {
   stop_trial_work();
   if (picture_children_) picture_children_->end();
   ++source_generation_;
+  loading_.reset();
   stop_playing();
   shown_folder_.reset();
   trial_facts_text_.clear();
@@ -485,6 +528,7 @@ void PreviewController::close() {
 
 void PreviewController::end_at_exit() {
   stop_trial_work();
+  probe_children_->end();
   if (picture_children_) picture_children_->end();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (active_->load() > 0 && std::chrono::steady_clock::now() < give_up)

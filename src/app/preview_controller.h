@@ -48,6 +48,16 @@ class PreviewController {
 
   // Opens the window on `video`, or moves the open one to it.
   void show(const std::string& video);
+  // Begins reading what the window would show of `video` (its facts and first picture), so
+  // that opening it soon after shows them at once: for the line the pointer rests on or the
+  // one just selected. Does nothing while the window is open, which follows the selection.
+  void prepare(const std::string& video);
+  // Nothing read before counts any more (for measuring a first opening).
+  void forget_looks();
+  // Whether what the window would show of `video` now is read already.
+  bool has_look_of(const std::string& video) const {
+    return ready_key_ && *ready_key_ == look_key(video);
+  }
   bool is_open() const { return window_.has_value(); }
   const std::string& video() const { return video_; }
   // Ends the trial and the pictures being decoded, removes the trial's files, closes.
@@ -91,8 +101,19 @@ class PreviewController {
   // Makes the private folder and marks the work as running, busy_buttons disabled and the
   // cancel enabled; no value, with the reason on the status line, when no folder can be made.
   std::optional<TrialStart> begin_trial_job(std::initializer_list<tk::Widget> busy_buttons);
-  void load_source();
-  void on_source_look(SourceLook look);
+  // What the window shows of a source depends on the file as it is and the range's start.
+  struct LookKey {
+    std::string video;
+    std::optional<FileStamp> stamp;
+    std::optional<double> start;
+    friend bool operator==(const LookKey&, const LookKey&) = default;
+  };
+  LookKey look_key(const std::string& video) const;
+  // Starts a worker reading the look of `key` unless it is read or being read; a look being
+  // read for another key is not wanted any more.
+  void read_look(const LookKey& key);
+  void load_source();  // shows the look of the window's video, now or once read
+  void on_source_look(const SourceLook& look);
   void on_trial_done(std::shared_ptr<TrialFolder> folder, TrialResult result,
                      std::shared_ptr<DecodedFrames> frames, std::string decode_error);
   void reset_trial_view();
@@ -115,10 +136,14 @@ class PreviewController {
 
   // Workers' FFmpeg for pictures; a new group each time the window opens on a video.
   std::shared_ptr<ChildGroup> picture_children_;
+  std::shared_ptr<ChildGroup> probe_children_ = std::make_shared<ChildGroup>();  // tone-mapping's
   std::shared_ptr<ToneMapSupport> tone_map_ = std::make_shared<ToneMapSupport>();
   std::shared_ptr<FactsMemo> facts_memo_ = std::make_shared<FactsMemo>();
   std::shared_ptr<std::atomic<int>> active_ = std::make_shared<std::atomic<int>>(0);
   unsigned long source_generation_ = 0;
+  std::optional<LookKey> loading_;  // the look a worker reads now
+  std::optional<LookKey> ready_key_;  // and the last one read
+  std::shared_ptr<const SourceLook> ready_look_;
   unsigned long trial_generation_ = 0;
 
   std::shared_ptr<TrialJob> trial_job_;         // the trial being made

@@ -77,6 +77,19 @@ std::optional<DecodedFrames> frame_from_ppm(std::string data) {
   return frames;
 }
 
+namespace {
+
+// Part `part` of the kLookParts pictures stacked in `stacked`; none when it does not divide.
+std::optional<DecodedFrames> look_picture(DecodedFrames stacked, int part) {
+  if (stacked.size.height % kLookParts != 0) return std::nullopt;
+  const PictureSize size{.width = stacked.size.width, .height = stacked.size.height / kLookParts};
+  const std::size_t bytes = rgb_bytes(size);
+  return frames_from_raw(stacked.pixels.substr(static_cast<std::size_t>(part) * bytes, bytes),
+                         size, 1);
+}
+
+}  // namespace
+
 SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
                           const std::string& input, std::optional<double> start_at,
                           ToneMapSupport& support, FactsMemo& memo,
@@ -84,21 +97,24 @@ SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
   SourceLook look;
   try {
     look.file_bytes = file_size(input);
-    // When the facts were read here, the run that read them decoded a plain picture too.
-    bool read_here = false, run_ended_well = false;
-    std::optional<DecodedFrames> plain;
+    // When the facts are read here, the same run decodes the picture (see look_command).
+    bool read_here = false, tone_mapped_too = false, nothing_there = false;
+    std::optional<DecodedFrames> stacked;
     if (std::optional<MediaFacts> known = memo.find(input)) {
       look.facts = std::move(*known);
     } else {
       const std::optional<FileStamp> before = file_stamp(input);
-      const Argv argv = look_command(ffmpeg, input, start_at, kPreviewBox, working_folder);
+      tone_mapped_too = support.known().value_or(false);
+      const Argv argv =
+          look_command(ffmpeg, input, start_at, kPreviewBox, tone_mapped_too, working_folder);
       ProcessResult result = runner.run(argv);
       if (result.started()) {
         const std::string& input_arg = *(std::find(argv.begin(), argv.end(), "-i") + 1);
         look.facts = parse_media_facts(result.std_err, input_arg);
-        plain = frame_from_ppm(std::move(result.std_out));
         read_here = true;
-        run_ended_well = result.succeeded();
+        // A run that ends well without a picture: there is none there (a start past the end).
+        nothing_there = result.succeeded() && result.std_out.empty();
+        stacked = frame_from_ppm(std::move(result.std_out));
         if (before) memo.keep(input, *before, look.facts);
       }
     }
@@ -108,13 +124,14 @@ SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
     }
     HdrKind hdr = colour_plan(look.facts).hdr;
     if (hdr != HdrKind::kNone && !support.available(runner, ffmpeg)) hdr = HdrKind::kNone;
-    if (read_here && hdr == HdrKind::kNone) {
-      look.still = std::move(plain);
-      // No picture from a run that ended well: there is none there (a start past the end).
-      if (look.still || run_ended_well) return look;
+    if (read_here && (hdr == HdrKind::kNone || tone_mapped_too)) {
+      if (stacked)
+        look.still = tone_mapped_too ? look_picture(std::move(*stacked), look_part(hdr))
+                                     : std::move(stacked);
+      if (look.still || nothing_there) return look;
     }
-    // Facts known before, an HDR source, or a run that failed on the size FFmpeg's own
-    // fitting made: decode at the size worked out here.
+    // Facts known before, an HDR source the run did not tone-map, or a run that failed to
+    // make its picture: one decode at the size worked out here.
     const PictureSize size = fit_into(display_size(look.facts), kPreviewBox);
     if (size.width == 0) return look;
     ProcessResult result = runner.run(

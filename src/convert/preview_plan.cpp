@@ -123,7 +123,7 @@ Argv still_frame_command(const std::string& ffmpeg, const std::string& input,
 }
 
 Argv look_command(const std::string& ffmpeg, const std::string& input,
-                  std::optional<double> start_at, PictureSize box,
+                  std::optional<double> start_at, PictureSize box, bool tone_mapped_too,
                   const std::string& working_folder) {
   // The default log level, for the report of the input; no progress lines.
   Argv argv = {ffmpeg, "-hide_banner", "-nostdin", "-nostats"};
@@ -134,9 +134,19 @@ Argv look_command(const std::string& ffmpeg, const std::string& input,
   argv.emplace_back("-i");
   argv.push_back(ffmpeg_path_arg(input, working_folder));
   const std::string w = std::to_string(box.width), h = std::to_string(box.height);
+  const std::string scale = "scale=w='min(" + w + ",iw)':h='min(" + h +
+                            ",ih)':force_original_aspect_ratio=decrease:flags=bilinear";
+  std::string filter = scale;
+  if (tone_mapped_too) {
+    // In look_part's order, each as rgb24, which vstack needs of all its inputs. The split
+    // comes first so that each branch gets the decoder's own frames, as a run's filters do:
+    // after it, FFmpeg would give all branches one format, the plain one's rgb24.
+    filter = "split=3[plain][pq][hlg];[plain]" + scale + ",format=rgb24[p0];[pq]" + scale + "," +
+             tone_map_filter(HdrKind::kPq) + ",format=rgb24[p1];[hlg]" + scale + "," +
+             tone_map_filter(HdrKind::kHlg) + ",format=rgb24[p2];[p0][p1][p2]vstack=inputs=3";
+  }
   for (const char* a : {"-map", "0:v:0", "-frames:v", "1", "-vf"}) argv.emplace_back(a);
-  argv.push_back("scale=w='min(" + w + ",iw)':h='min(" + h +
-                 ",ih)':force_original_aspect_ratio=decrease:flags=bilinear");
+  argv.push_back(filter);
   for (const char* a : {"-an", "-sn", "-f", "image2pipe", "-c:v", "ppm", "pipe:1"})
     argv.emplace_back(a);
   return argv;

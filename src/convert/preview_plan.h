@@ -52,10 +52,17 @@ Argv still_frame_command(const std::string& ffmpeg, const std::string& input,
 // The source's facts and its picture at `start_at` in one FFmpeg run, which saves a whole
 // process start: the facts on standard error as media_facts_command gives them, the picture
 // scaled down to fit `box` as one PPM image on standard output (its header tells the size).
-// Never tone-mapped: an HDR source's picture is decoded again once its facts are known.
+// With `tone_mapped_too` (only for an FFmpeg that can tone-map), the image holds the plain
+// picture and below it the same tone-mapped as a PQ and as an HLG source's would be: one of
+// them is right whatever the facts turn out to be (see look_part).
 Argv look_command(const std::string& ffmpeg, const std::string& input,
-                  std::optional<double> start_at, PictureSize box,
+                  std::optional<double> start_at, PictureSize box, bool tone_mapped_too,
                   const std::string& working_folder);
+// Which of the pictures look_command stacked is the one to show.
+inline int look_part(HdrKind kind) {
+  return kind == HdrKind::kPq ? 1 : kind == HdrKind::kHlg ? 2 : 0;
+}
+inline constexpr int kLookParts = 3;
 
 // Up to `max_frames` pictures of a result (a GIF, WebP, clip or cover), scaled to `size`, as
 // raw rgb24 frames one after the other on standard output.

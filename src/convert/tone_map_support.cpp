@@ -15,6 +15,12 @@ bool ToneMapSupport::available(ProcessRunner& runner, const std::string& ffmpeg)
   return *available_;
 }
 
+std::optional<bool> ToneMapSupport::known() const {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;  // being asked right now
+  return available_;
+}
+
 bool ToneMapSupport::take_missing_note() {
   std::lock_guard lock(mutex_);
   return !std::exchange(note_taken_, true);

@@ -15,11 +15,13 @@ class ToneMapSupport {
   // Runs `ffmpeg -hide_banner -filters` the first time; later calls give the same answer.
   // A program that does not answer counts as lacking the filters.
   bool available(ProcessRunner& runner, const std::string& ffmpeg);
+  // The answer when it has been had, without waiting for one being asked.
+  std::optional<bool> known() const;
   // True exactly once: the first caller says why HDR colours may look pale.
   bool take_missing_note();
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::optional<bool> available_;
   bool note_taken_ = false;
 };

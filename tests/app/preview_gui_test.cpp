@@ -96,6 +96,39 @@ TEST_F(PreviewWindowTest, DoubleClickOpensTheVideoWithItsFactsAndPicture) {
   EXPECT_FALSE(preview().is_open());
 }
 
+TEST_F(PreviewWindowTest, LineRestedOnOrSelectedIsReadAheadAndShownAtOnce) {
+  const std::string wide = h.dir.file("宽 a.mp4"), tall = h.dir.file("-tall $x.mp4");
+  make_video(wide, "320x180", true);
+  make_video(tall, "180x320", false);
+  app()._add_paths({wide, tall});
+  h.tk.pump();
+  const tk::Widget list = app().window->file_list;
+  auto y_of = [&](int line) {
+    const auto box = in().split_list(in().call({list, "bbox", std::to_string(line)}));
+    return std::to_string(std::stoi(box[1]) + 2);
+  };
+
+  // The pointer rests on the first line: its look is read before any click.
+  in().call({"event", "generate", list, "<Motion>", "-x", "10", "-y", y_of(0)});
+  ASSERT_TRUE(h.tk.wait_until([&] { return app()._preview && preview().has_look_of(wide); }));
+  double_click_line(0);  // shown by the double-click itself, before any further event
+  EXPECT_EQ(tk::read_rgb(in(), win().source_image).width, 320);
+  EXPECT_NE(text_of(win().facts_label).find("尺寸：320×180"), std::string::npos);
+  preview().close();
+
+  // Chosen from the keyboard: the same. Then the file changes under the same name before
+  // the preview opens: what was read of the old one is not shown.
+  in().call({list, "selection", "clear", "0", "end"});
+  in().call({list, "selection", "set", "1"});
+  in().call({"event", "generate", list, "<<ListboxSelect>>"});
+  ASSERT_TRUE(h.tk.wait_until([&] { return preview().has_look_of(tall); }));
+  make_video(tall, "320x240", false);
+  EXPECT_FALSE(preview().has_look_of(tall));
+  double_click_line(1);
+  ASSERT_TRUE(h.tk.wait_until([&] { return tk::read_rgb(in(), win().source_image).height == 240; }));
+  EXPECT_NE(text_of(win().facts_label).find("尺寸：320×240"), std::string::npos);
+}
+
 TEST_F(PreviewWindowTest, RightClickMenuOffersPreview) {
   make_video(h.dir.file("b.mp4"), "160x90", false);
   app()._add_paths({h.dir.file("b.mp4")});

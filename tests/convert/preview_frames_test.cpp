@@ -36,13 +36,24 @@ void make_hdr_twin(const std::string& path) {
           "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:log-level=error", path});
 }
 
-// The look of a source; with `memo`, facts read before are not read again.
+// The look of a source; with `memo`, facts read before are not read again. `probed`: the
+// preview has asked already whether FFmpeg can tone-map, as it does when it starts.
 SourceLook look(const std::string& video, std::optional<double> start = std::nullopt,
-                FactsMemo* memo = nullptr) {
+                FactsMemo* memo = nullptr, bool probed = false) {
   SystemProcessRunner runner;
   ToneMapSupport support;
+  if (probed) support.available(runner, kFfmpeg);
   FactsMemo fresh;
   return look_at_source(runner, kFfmpeg, video, start, support, memo ? *memo : fresh, "");
+}
+
+// Mean difference of two pictures' channel values; 255 when their sizes differ.
+double mean_difference(const DecodedFrames& a, const DecodedFrames& b) {
+  if (!(a.size == b.size) || a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 255;
+  double sum = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    sum += std::abs(static_cast<unsigned char>(a.pixels[i]) - static_cast<unsigned char>(b.pixels[i]));
+  return sum / static_cast<double>(a.pixels.size());
 }
 
 // Mean saturation-like spread (max - min channel) over a frame: grey pictures score low.
@@ -80,9 +91,11 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
       {rotated, {180, 320}, {"尺寸：320×180（显示为 180×320）", "旋转：90°", "声音：有"}},
       {hdr, {180, 320}, {"HDR：是（PQ），预览与输出均转换为 SDR", "尺寸：180×320"}},
   };
+  for (bool probed : {false, true}) {
   FactsMemo memo;
   for (const Row& r : rows) {
-    SourceLook seen = look(r.video, 0.5, &memo);
+    SCOPED_TRACE(probed ? "tone-mapping asked before" : "tone-mapping not asked yet");
+    SourceLook seen = look(r.video, 0.5, &memo, probed);
     EXPECT_TRUE(seen.problem.empty()) << r.video;
     const std::string text = facts_text(seen.facts, seen.file_bytes);
     for (const auto& line : r.lines) EXPECT_NE(text.find(line), std::string::npos) << text;
@@ -92,11 +105,12 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
     ASSERT_TRUE(seen.still) << r.video;
     EXPECT_EQ(seen.still->size, r.picture) << r.video;
     // Seen again, with the facts kept from the first look: the same facts and picture.
-    SourceLook again = look(r.video, 0.5, &memo);
+    SourceLook again = look(r.video, 0.5, &memo, probed);
     EXPECT_EQ(facts_text(again.facts, again.file_bytes), text);
     ASSERT_TRUE(again.still) << r.video;
     EXPECT_EQ(again.still->size, seen.still->size) << r.video;
-    EXPECT_EQ(again.still->pixels, seen.still->pixels) << r.video;
+    EXPECT_LE(mean_difference(*again.still, *seen.still), 0.0) << r.video;
+  }
   }
   // The HDR picture is tone-mapped: as colourful as its SDR original, not grey.
   SourceLook sdr = look(portrait, 0.5), pq = look(hdr, 0.5);

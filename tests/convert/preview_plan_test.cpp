@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "convert/ffmpeg_path.h"
+#include "convert/hdr_tone_map.h"
 #include "convert/preview_frames.h"
 
 namespace lumivex {
@@ -70,7 +71,7 @@ TEST(PreviewPlan, StillCommandSeeksScalesAndToneMapsLikeTheOutputs) {
 }
 
 TEST(PreviewPlan, LookCommandReadsTheFactsAndOnePictureInOneRun) {
-  Argv argv = look_command("ffmpeg", "-a b.mp4", 5.0, {480, 360}, "/w");
+  Argv argv = look_command("ffmpeg", "-a b.mp4", 5.0, {480, 360}, false, "/w");
   const auto input = std::find(argv.begin(), argv.end(), "-i");
   ASSERT_NE(input, argv.end());
   EXPECT_EQ(*(input + 1), ffmpeg_path_arg("-a b.mp4", "/w"));  // never read as an option
@@ -78,6 +79,12 @@ TEST(PreviewPlan, LookCommandReadsTheFactsAndOnePictureInOneRun) {
   EXPECT_EQ(*(std::find(argv.begin(), argv.end(), "-ss") + 1), "5.0");
   EXPECT_EQ(Argv(argv.end() - 7, argv.end()),
             (Argv{"-an", "-sn", "-f", "image2pipe", "-c:v", "ppm", "pipe:1"}));
+  // With the tone-mapped pictures, each is made by the filters a run's output uses.
+  const Argv with = look_command("ffmpeg", "/v.mov", std::nullopt, {480, 360}, true, "/w");
+  const std::string stacked = *(std::find(with.begin(), with.end(), "-vf") + 1);
+  for (HdrKind kind : {HdrKind::kPq, HdrKind::kHlg})
+    EXPECT_NE(stacked.find(tone_map_filter(kind)), std::string::npos);
+  EXPECT_EQ(look_part(HdrKind::kNone), 0);
 }
 
 TEST(PreviewPlan, PpmPictureReadsOnlyWhatFfmpegWrites) {
