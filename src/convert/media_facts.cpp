@@ -117,7 +117,11 @@ void read_pixel_format(std::string_view item, MediaFacts& facts) {
   std::string_view details = item.substr(open + 1);
   if (ends_with(details, ")")) details.remove_suffix(1);
   for (std::string_view d : top_level_items(details)) {
-    if (d == "tv" || d == "pc" || is_field_order(d) || d.empty()) continue;
+    if (d == "tv" || d == "pc") {
+      facts.range = std::string(d);
+      continue;
+    }
+    if (is_field_order(d) || d.empty()) continue;
     if (ends_with(d, " bpc")) {
       if (auto bits = number(d.substr(0, d.size() - 4))) facts.bit_depth = static_cast<int>(*bits);
       continue;

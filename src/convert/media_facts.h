@@ -34,6 +34,7 @@ struct MediaFacts {
   std::string transfer;              // "smpte2084", "arib-std-b67", "bt709"; empty: unset
   std::string primaries;             // "bt2020", "bt709"; empty: unset
   std::string matrix;                // "bt2020nc", "bt709"; empty: unset
+  std::string range;                 // "tv" (limited) or "pc" (full); empty: unset
   bool has_audio = false;
   std::optional<DolbyVision> dolby_vision;
 };

@@ -124,10 +124,10 @@ SourceLook look_at_source(ProcessRunner& runner, const std::string& ffmpeg,
     }
     HdrKind hdr = colour_plan(look.facts).hdr;
     if (hdr != HdrKind::kNone && !support.available(runner, ffmpeg)) hdr = HdrKind::kNone;
-    if (read_here && (hdr == HdrKind::kNone || tone_mapped_too)) {
+    const std::optional<int> part = look_part(look.facts, hdr);
+    if (read_here && (hdr == HdrKind::kNone || (tone_mapped_too && part))) {
       if (stacked)
-        look.still = tone_mapped_too ? look_picture(std::move(*stacked), look_part(hdr))
-                                     : std::move(stacked);
+        look.still = tone_mapped_too ? look_picture(std::move(*stacked), *part) : std::move(stacked);
       if (look.still || nothing_there) return look;
     }
     // Facts known before, an HDR source the run did not tone-map, or a run that failed to

@@ -140,16 +140,30 @@ Argv look_command(const std::string& ffmpeg, const std::string& input,
   if (tone_mapped_too) {
     // In look_part's order, each as rgb24, which vstack needs of all its inputs. The split
     // comes first so that each branch gets the decoder's own frames, as a run's filters do:
-    // after it, FFmpeg would give all branches one format, the plain one's rgb24.
+    // after it, FFmpeg would give all branches one format, the plain one's rgb24. The tone
+    // mapping of an SDR or untagged source fails ("no path between colorspaces") and would
+    // end the run: its frames are tagged first as an HDR source's are, which changes nothing
+    // for a source tagged so.
+    const std::string tags = "setparams=range=tv:color_primaries=bt2020:colorspace=bt2020nc:color_trc=";
     filter = "split=3[plain][pq][hlg];[plain]" + scale + ",format=rgb24[p0];[pq]" + scale + "," +
-             tone_map_filter(HdrKind::kPq) + ",format=rgb24[p1];[hlg]" + scale + "," +
-             tone_map_filter(HdrKind::kHlg) + ",format=rgb24[p2];[p0][p1][p2]vstack=inputs=3";
+             tags + "smpte2084," + tone_map_filter(HdrKind::kPq) + ",format=rgb24[p1];[hlg]" +
+             scale + "," + tags + "arib-std-b67," + tone_map_filter(HdrKind::kHlg) +
+             ",format=rgb24[p2];[p0][p1][p2]vstack=inputs=3";
   }
   for (const char* a : {"-map", "0:v:0", "-frames:v", "1", "-vf"}) argv.emplace_back(a);
   argv.push_back(filter);
   for (const char* a : {"-an", "-sn", "-f", "image2pipe", "-c:v", "ppm", "pipe:1"})
     argv.emplace_back(a);
   return argv;
+}
+
+std::optional<int> look_part(const MediaFacts& facts, HdrKind kind) {
+  if (kind == HdrKind::kNone) return 0;
+  const char* transfer = kind == HdrKind::kPq ? "smpte2084" : "arib-std-b67";
+  if (facts.range != "tv" || facts.primaries != "bt2020" || facts.matrix != "bt2020nc" ||
+      facts.transfer != transfer)
+    return std::nullopt;
+  return kind == HdrKind::kPq ? 1 : 2;
 }
 
 Argv frames_command(const std::string& ffmpeg, const std::string& file, PictureSize size,

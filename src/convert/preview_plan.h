@@ -58,10 +58,10 @@ Argv still_frame_command(const std::string& ffmpeg, const std::string& input,
 Argv look_command(const std::string& ffmpeg, const std::string& input,
                   std::optional<double> start_at, PictureSize box, bool tone_mapped_too,
                   const std::string& working_folder);
-// Which of the pictures look_command stacked is the one to show.
-inline int look_part(HdrKind kind) {
-  return kind == HdrKind::kPq ? 1 : kind == HdrKind::kHlg ? 2 : 0;
-}
+// Which of the pictures look_command stacked is the one to show; none when the source's
+// colours are not those its tone-mapped pictures take for granted (see there), so that only
+// a decode of its own gives the picture the outputs would.
+std::optional<int> look_part(const MediaFacts& facts, HdrKind kind);
 inline constexpr int kLookParts = 3;
 
 // Up to `max_frames` pictures of a result (a GIF, WebP, clip or cover), scaled to `size`, as

@@ -84,7 +84,17 @@ TEST(PreviewPlan, LookCommandReadsTheFactsAndOnePictureInOneRun) {
   const std::string stacked = *(std::find(with.begin(), with.end(), "-vf") + 1);
   for (HdrKind kind : {HdrKind::kPq, HdrKind::kHlg})
     EXPECT_NE(stacked.find(tone_map_filter(kind)), std::string::npos);
-  EXPECT_EQ(look_part(HdrKind::kNone), 0);
+  // The tone-mapped pictures count only for a source tagged as they take for granted.
+  const MediaFacts pq{.transfer = "smpte2084", .primaries = "bt2020", .matrix = "bt2020nc",
+                      .range = "tv"};
+  MediaFacts full = pq, hlg = pq;
+  full.range = "pc";
+  hlg.transfer = "arib-std-b67";
+  EXPECT_EQ(look_part(MediaFacts{}, HdrKind::kNone), 0);
+  EXPECT_EQ(look_part(pq, HdrKind::kPq), 1);
+  EXPECT_EQ(look_part(hlg, HdrKind::kHlg), 2);
+  EXPECT_EQ(look_part(full, HdrKind::kPq), std::nullopt);
+  EXPECT_EQ(look_part(hlg, HdrKind::kPq), std::nullopt);  // a Dolby Vision base of another kind
 }
 
 TEST(PreviewPlan, PpmPictureReadsOnlyWhatFfmpegWrites) {
