@@ -36,15 +36,30 @@ void make_hdr_twin(const std::string& path) {
           "colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc:log-level=error", path});
 }
 
+// The real FFmpeg, counting its runs for pictures and facts (not the question whether it
+// can tone-map).
+class CountingRunner : public ProcessRunner {
+ public:
+  ProcessResult run(const std::vector<std::string>& argv) override {
+    if (argv.back() != "-filters") ++runs;
+    return SystemProcessRunner().run(argv);
+  }
+  int runs = 0;
+};
+
 // The look of a source; with `memo`, facts read before are not read again. `probed`: the
-// preview has asked already whether FFmpeg can tone-map, as it does when it starts.
+// preview has asked already whether FFmpeg can tone-map, as it does when it starts. `runs`
+// gets how many times FFmpeg ran for the look.
 SourceLook look(const std::string& video, std::optional<double> start = std::nullopt,
-                FactsMemo* memo = nullptr, bool probed = false) {
-  SystemProcessRunner runner;
+                FactsMemo* memo = nullptr, bool probed = false, int* runs = nullptr) {
+  CountingRunner runner;
   ToneMapSupport support;
   if (probed) support.available(runner, kFfmpeg);
+  runner.runs = 0;
   FactsMemo fresh;
-  return look_at_source(runner, kFfmpeg, video, start, support, memo ? *memo : fresh, "");
+  SourceLook seen = look_at_source(runner, kFfmpeg, video, start, support, memo ? *memo : fresh, "");
+  if (runs) *runs = runner.runs;
+  return seen;
 }
 
 // Mean difference of two pictures' channel values; 255 when their sizes differ.
@@ -95,7 +110,11 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
   FactsMemo memo;
   for (const Row& r : rows) {
     SCOPED_TRACE(probed ? "tone-mapping asked before" : "tone-mapping not asked yet");
-    SourceLook seen = look(r.video, 0.5, &memo, probed);
+    int runs = 0;
+    SourceLook seen = look(r.video, 0.5, &memo, probed, &runs);
+    // One FFmpeg run gives the facts and the picture; only an HDR source whose tone-mapped
+    // picture was not made with them takes a second.
+    EXPECT_EQ(runs, (r.video == hdr && !probed) ? 2 : 1) << r.video;
     EXPECT_TRUE(seen.problem.empty()) << r.video;
     const std::string text = facts_text(seen.facts, seen.file_bytes);
     for (const auto& line : r.lines) EXPECT_NE(text.find(line), std::string::npos) << text;
@@ -105,7 +124,8 @@ TEST(PreviewSource, FactsAndPictureOfEachKindOfSource) {
     ASSERT_TRUE(seen.still) << r.video;
     EXPECT_EQ(seen.still->size, r.picture) << r.video;
     // Seen again, with the facts kept from the first look: the same facts and picture.
-    SourceLook again = look(r.video, 0.5, &memo, probed);
+    SourceLook again = look(r.video, 0.5, &memo, probed, &runs);
+    EXPECT_EQ(runs, 1) << r.video;
     EXPECT_EQ(facts_text(again.facts, again.file_bytes), text);
     ASSERT_TRUE(again.still) << r.video;
     EXPECT_EQ(again.still->size, seen.still->size) << r.video;
