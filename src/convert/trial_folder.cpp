@@ -46,9 +46,10 @@ TrialFolder::TrialFolder(const std::string& parent) {
   }
   if (root_.empty()) throw std::runtime_error("无法创建临时文件夹");
   std::string error;
-  owner_ = platform::OwnerMark::create(root_ + "/" + kOwnerName, &error);
-  if (owner_ && fs::create_directory(platform::fs_path(root_) / kFilesName, ec)) {
-    path_ = root_ + "/" + kFilesName;
+  const fs::path root = platform::fs_path(root_);
+  owner_ = platform::OwnerMark::create(platform::utf8_of(root / kOwnerName), &error);
+  if (owner_ && fs::create_directory(root / kFilesName, ec)) {
+    path_ = platform::utf8_of(root / kFilesName);
     return;
   }
   if (owner_) {
@@ -88,8 +89,7 @@ void remove_abandoned_trial_folders(const std::string& parent) {
       if (!is_trial_folder_name(platform::utf8_of(it->path().filename())) ||
           !it->is_directory(entry_ec) || it->is_symlink(entry_ec))
         continue;
-      const std::string root = platform::utf8_of(it->path());
-      auto owner = platform::OwnerMark::take_over(root + "/" + kOwnerName);
+      auto owner = platform::OwnerMark::take_over(platform::utf8_of(it->path() / kOwnerName));
       if (!owner) continue;  // in use, or not one of ours
       // Held while the rest goes, so that no other copy starts on the same folder.
       bool emptied = true;

@@ -58,8 +58,9 @@ TEST(TrialFolder, HoldsOnlyTheTrialsFilesAndGoesWithEverything) {
     const std::vector<std::string> made = folder_entries(parent);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(is_trial_folder_name(made[0])) << made[0];
-    root = parent + "/" + made[0];
-    EXPECT_EQ(folder.path().rfind(root + "/", 0), 0u) << folder.path();
+    root = platform::utf8_of(platform::fs_path(parent) / made[0]);
+    EXPECT_EQ(platform::fs_path(folder.path()).parent_path(), platform::fs_path(root))
+        << folder.path();
     dir.write(folder.path().substr(dir.path().size() + 1) + "/结果 [1].gif", "GIF89a");
     dir.write(folder.path().substr(dir.path().size() + 1) + "/包/封面.jpg", "jpg");
   }
