@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "app/app.h"
 #include "base/app_info.h"
+#include "convert/trial_folder.h"
 #include "platform/atomic_write.h"
 #include "platform/ffmpeg_search.h"
 #include "platform/program_arguments.h"
@@ -38,6 +41,13 @@ int main(int argc, char** argv) {
   make_settings_folder(env.settings_file);
   // Temporary files of saves that a crash or a kill cut short; they would stay for good.
   platform::remove_atomic_write_leftovers(env.settings_file);
+  // Trial folders of previews that a crash or a kill cut short. The temporary folder may be
+  // large or slow, so the window does not wait for this; what is left at the end is tried
+  // again at the next start.
+  try {
+    std::thread([] { remove_abandoned_trial_folders(); }).detach();
+  } catch (const std::system_error&) {
+  }
   env.find_ffmpeg = find_ffmpeg_executable;
   TkDesktop desktop(interp);
   env.desktop = &desktop;

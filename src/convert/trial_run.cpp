@@ -2,38 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
-#include <stdexcept>
 
 #include "platform/fs_path.h"
 
 namespace lumivex {
 
 namespace fs = std::filesystem;
-
-TrialFolder::TrialFolder() {
-  std::error_code ec;
-  const fs::path base = fs::temp_directory_path(ec);
-  if (ec) throw std::runtime_error("无法找到临时文件夹：" + ec.message());
-  std::random_device seed;
-  std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(
-                                      std::chrono::steady_clock::now().time_since_epoch().count()));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = base / (kTrialFolderStem + std::to_string(random() % 1000000000000ULL));
-    // create_directory answers false for a name that is there already: then the next one.
-    if (fs::create_directory(candidate, ec)) {
-      path_ = platform::utf8_of(candidate);
-      return;
-    }
-    if (ec) throw std::runtime_error("无法创建临时文件夹：" + ec.message());
-  }
-  throw std::runtime_error("无法创建临时文件夹");
-}
-
-TrialFolder::~TrialFolder() {
-  std::error_code ec;
-  fs::remove_all(platform::fs_path(path_), ec);  // best effort: the system cleans its own later
-}
 
 namespace {
 

@@ -11,27 +11,9 @@
 #include "convert/batch_run.h"
 #include "convert/run_params.h"
 #include "convert/run_progress.h"
+#include "convert/trial_folder.h"
 
 namespace lumivex {
-
-// A fresh folder of the system's temporary folder, removed with all it holds when the
-// TrialFolder goes. Shared by whoever still needs the files: the worker making them, the
-// window showing them.
-class TrialFolder {
- public:
-  // Throws std::runtime_error with the text the user sees.
-  TrialFolder();
-  ~TrialFolder();
-  TrialFolder(const TrialFolder&) = delete;
-  TrialFolder& operator=(const TrialFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// The stem of every trial folder's name.
-inline constexpr const char* kTrialFolderStem = "lumivex-trial-";
 
 struct TrialRequest {
   std::string ffmpeg;
