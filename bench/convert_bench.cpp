@@ -27,12 +27,6 @@ namespace {
 using namespace lumivex;
 using Clock = std::chrono::steady_clock;
 
-struct NullReporter : Reporter {
-  void log(const std::string&) override {}
-  void status(const std::string&) override {}
-  void progress(double) override {}
-};
-
 // Runs through the real runner and keeps every vector it was given.
 struct RecordingRunner : ProcessRunner {
   SystemProcessRunner real;
@@ -103,7 +97,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < clips.size(); ++i) {
       VideoJob job{ffmpeg, clips[i], out.string(), mode, 240, 10, 0.0, 1.0, 64,
                    static_cast<int>(i), static_cast<int>(clips.size())};
-      NullReporter reporter;
+      SilentReporter reporter;
       RecordingRunner runner;
       FixedNameSource names(true, "64");
       auto t0 = Clock::now();

@@ -26,12 +26,6 @@ namespace {
 using namespace lumivex;
 using Clock = std::chrono::steady_clock;
 
-struct NullReporter : Reporter {
-  void log(const std::string&) override {}
-  void status(const std::string&) override {}
-  void progress(double) override {}
-};
-
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -109,7 +103,7 @@ int main(int argc, char** argv) {
       plain.fps = rung.fps;
       if (rung.gif_colors > 0) plain.gif_colors = rung.gif_colors;
       if (rung.crf > 0) plain.crf = rung.crf;
-      NullReporter quiet;
+      SilentReporter quiet;
       SystemProcessRunner runner;
       FixedNameSource names(false, "");
       auto t0 = Clock::now();
@@ -135,7 +129,7 @@ int main(int argc, char** argv) {
         if (sizes[i] > 0 && sizes[i] <= budget) expected = i;
       job.out_dir = dir + "/fit" + std::to_string(b);
       std::filesystem::create_directories(job.out_dir);
-      NullReporter quiet;
+      SilentReporter quiet;
       SystemProcessRunner runner;
       FixedNameSource names(true, "128");
       auto t0 = Clock::now();

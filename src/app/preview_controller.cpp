@@ -48,14 +48,6 @@ std::shared_ptr<DecodedFrames> frames_to_play(const TrialRequest& request,
   return nullptr;
 }
 
-// Fit lines are not shown in the preview: its status tells the steps.
-class NoLog : public Reporter {
- public:
-  void log(const std::string&) override {}
-  void status(const std::string&) override {}
-  void progress(double) override {}
-};
-
 }  // namespace
 
 // A trial's own stop flag and FFmpeg children: nothing of a batch's.
@@ -349,7 +341,7 @@ void PreviewController::start_fit() {
                    .start_at = request.run.start_at,
                    .duration_limit = request.run.duration_limit,
                    .gif_colors = request.run.gif_colors};
-    NoLog quiet;
+    SilentReporter quiet;  // fit lines are not shown in the preview: its status tells the steps
     SystemProcessRunner runner(job->cancel.children());
     FixedNameSource names(request.include_params, request.gif_colors_text);
     const auto started = std::chrono::steady_clock::now();

@@ -14,4 +14,12 @@ class Reporter {
   virtual void progress(double percent) = 0;           // 0 to 100
 };
 
+// Says nothing: for work whose lines nobody reads (a size fit's steps, a benchmark).
+class SilentReporter : public Reporter {
+ public:
+  void log(const std::string&) override {}
+  void status(const std::string&) override {}
+  void progress(double) override {}
+};
+
 }  // namespace lumivex
