@@ -206,14 +206,16 @@ TEST(RunWindow, OneRunPerOutputForm) {
   }
 }
 
-// A GIF of a whole 20 s video: while it converts, the bar rises and the status line says
-// how far the video is and, soon, how long is left; the end is as it always was.
+// A GIF of a whole 60 s video: while it converts, the bar rises and the status line says
+// how far the video is and, soon, how long is left; the end is as it always was. The time
+// left shows from 2 s into a run: the video is long enough for a run on a fast machine to
+// last well beyond that (20 s ones ended in about 2 s here).
 TEST(RunWindow, TheBarAndTheStatusLineMoveThroughAVideo) {
   TempDir media;
   std::string src = media.file("长 clip.mp4");
   auto r = platform::SystemProcessRunner().run(
       {"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-       "testsrc2=size=640x360:rate=25:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
+       "testsrc2=size=640x360:rate=25:duration=60", "-c:v", "libx264", "-preset", "ultrafast",
        "-pix_fmt", "yuv420p", src});
   ASSERT_TRUE(r.succeeded()) << r.std_err;
   Rig rig;
